@@ -1,0 +1,70 @@
+#pragma once
+// Modbus master control: owns one serial port, runs read requests repeatedly at their
+// interval and write requests once, and reports every run's outcome as a queued signal on
+// the thread that created it. libmodbus in RTU mode does the framing underneath:
+// function 03 for read requests and 06 for write requests.
+//
+// Properties follow one rule: a readable property is Name(), a writable one SetName(value).
+#include <QObject>
+#include <QString>
+
+#include <cstdint>
+#include <memory>
+
+class MbaxpWorker;
+
+class Mbaxp : public QObject {
+  Q_OBJECT
+
+ public:
+  explicit Mbaxp(QObject* parent = nullptr);
+  ~Mbaxp() override;
+
+  // Serial settings, taken by the next OpenPort().
+  int16_t ComPort() const;
+  void SetComPort(int16_t port);
+  // Code 0..11 = 300, 600, 1200, 2400, 4800, 9600, 14400, 19200, 38400, 56000, 57600, 115200.
+  int16_t BaudRate() const;
+  void SetBaudRate(int16_t code);
+  int16_t Parity() const;  // 0 none, 1 odd, 2 even
+  void SetParity(int16_t code);
+  int16_t StopBits() const;  // 0 one, 1 two
+  void SetStopBits(int16_t code);
+  int16_t DataBits() const;  // 0 seven, 1 eight
+  void SetDataBits(int16_t code);
+  int16_t LinkOption() const;
+  void SetLinkOption(int16_t option);
+
+  // State.
+  bool PortOpen() const;
+  int16_t LastError() const;
+  bool RequestBusy(int16_t id) const;
+  int16_t RequestResult(int16_t id) const;
+  int16_t RegisterValue(int16_t id, int16_t index) const;
+  void SetRegisterValue(int16_t id, int16_t index, int16_t value);
+  QString Tag() const;
+  void SetTag(const QString& tag);
+
+  // The serial device behind ComPort n: $DRAVIX_COM<n>, else settings "Ports"/"COM<n>",
+  // else /dev/ttyS<n-1>.
+  static QString DevicePathForPort(int16_t port);
+
+  // Methods.
+  bool OpenPort();
+  void ClosePort();
+  bool DefineReadRequest(int16_t id, int16_t slave, int32_t startRegister, int16_t count,
+                         int32_t intervalMs);
+  bool DefineWriteRequest(int16_t id, int16_t slave, int32_t reg, int32_t intervalMs);
+  bool StartRequest(int16_t id);
+  void StopRequest(int16_t id);
+  bool ExecuteRequest(int16_t id);
+  void AboutBox();
+
+ signals:
+  void RequestComplete(int16_t id);
+  void RequestError(int16_t id, int16_t code);
+
+ private:
+  struct State;
+  std::unique_ptr<State> d;
+};
