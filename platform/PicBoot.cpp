@@ -1,0 +1,223 @@
+#include "PicBoot.h"
+
+#include <cstring>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+
+#include "Mbaxp.h"
+#include "PicBootFrame.h"
+#include "PicBootPort.h"
+
+namespace PicBoot {
+namespace {
+
+struct Connection {
+  PicBootPort port;
+  int timeoutMs = 1000;
+  std::mutex busy;  // one transfer at a time per port
+};
+
+// The library's table of open ports. Handles count up from 1 and are never reused, so a
+// stale handle can never reach another caller's port.
+struct Registry {
+  std::mutex lock;
+  std::map<int32_t, std::shared_ptr<Connection>> open;
+  int32_t last = 0;
+};
+
+Registry& Ports() {
+  static Registry registry;
+  return registry;
+}
+
+std::shared_ptr<Connection> Find(int32_t handle) {
+  Registry& r = Ports();
+  std::lock_guard<std::mutex> guard(r.lock);
+  const auto it = r.open.find(handle);
+  return it == r.open.end() ? nullptr : it->second;
+}
+
+std::string DevicePath(const char* portName) {
+  const std::string name(portName);
+  if (name.size() > 3 && (name.compare(0, 3, "COM") == 0 || name.compare(0, 3, "com") == 0) &&
+      name.find_first_not_of("0123456789", 3) == std::string::npos && name.size() <= 8) {
+    const long n = std::stol(name.substr(3));
+    if (n >= 1 && n <= 32767)
+      return Mbaxp::DevicePathForPort(static_cast<int16_t>(n)).toStdString();
+  }
+  return name;
+}
+
+int16_t Send(Connection& c, const uint8_t* payload, size_t length) {
+  const std::vector<uint8_t> frame = PicBootFrame::Encode(payload, length);
+  return c.port.WriteAll(frame.data(), frame.size()) ? static_cast<int16_t>(length)
+                                                      : int16_t(PicBootWriteFailed);
+}
+
+// One reply packet: its payload in `reply`, or a failure code.
+int16_t Receive(Connection& c, std::vector<uint8_t>& reply) {
+  PicBootFrame::Decoder decoder;
+  for (;;) {
+    uint8_t byte = 0;
+    const int got = c.port.ReadByte(byte, c.timeoutMs);
+    if (got == 0) return PicBootTimeout;
+    if (got < 0) return PicBootReadFailed;
+    switch (decoder.Feed(byte)) {
+      case PicBootFrame::Decoder::Event::Packet:
+        reply = decoder.Payload();
+        return static_cast<int16_t>(reply.size());
+      case PicBootFrame::Decoder::Event::BadChecksum:
+        return PicBootBadChecksum;
+      case PicBootFrame::Decoder::Event::Overflow:
+        return PicBootBadReply;
+      case PicBootFrame::Decoder::Event::None:
+        break;
+    }
+  }
+}
+
+// Whether a reply answers the request it came for.
+using ReplyCheck = bool (*)(const std::vector<uint8_t>& request, const std::vector<uint8_t>& reply);
+
+bool AnyReply(const std::vector<uint8_t>&, const std::vector<uint8_t>&) { return true; }
+
+bool EchoesCommand(const std::vector<uint8_t>& request, const std::vector<uint8_t>& reply) {
+  return !reply.empty() && reply[0] == request[0];
+}
+
+// Reads echo command, count and address, then carry exactly count data bytes.
+bool EchoesRead(const std::vector<uint8_t>& request, const std::vector<uint8_t>& reply) {
+  return reply.size() == 5u + request[1] && std::memcmp(reply.data(), request.data(), 5) == 0;
+}
+
+// Request and reply with retries: a time-out, a bad checksum or a reply that does not
+// answer the request makes another attempt; a port error ends at once.
+int16_t Transfer(int32_t handle, const std::vector<uint8_t>& request, std::vector<uint8_t>& reply,
+                 uint16_t retries, ReplyCheck check) {
+  const std::shared_ptr<Connection> c = Find(handle);
+  if (!c) return PicBootBadHandle;
+  std::lock_guard<std::mutex> guard(c->busy);
+  int16_t result = PicBootTimeout;
+  for (uint32_t attempt = 0; attempt <= retries; ++attempt) {
+    c->port.DiscardInput();  // a late answer to an earlier attempt must not pass for this one
+    result = Send(*c, request.data(), request.size());
+    if (result < 0) return result;
+    result = Receive(*c, reply);
+    if (result == PicBootReadFailed) return result;
+    if (result >= 0) {
+      if (check(request, reply)) return result;
+      result = PicBootBadReply;
+    }
+  }
+  return result;
+}
+
+std::vector<uint8_t> Header(uint8_t command, uint8_t count, int32_t address) {
+  const auto a = static_cast<uint32_t>(address);
+  return {command, count, static_cast<uint8_t>(a), static_cast<uint8_t>(a >> 8),
+          static_cast<uint8_t>(a >> 16)};
+}
+
+int16_t ReadInto(int32_t handle, const BootRecord& record, uint8_t* data) {
+  if (!data || record.DataLength == 0) return PicBootBadArgument;
+  std::vector<uint8_t> reply;
+  const int16_t r = Transfer(handle, Header(record.Command, record.DataLength, record.Address),
+                             reply, record.MaxRetries, EchoesRead);
+  if (r < 0) return r;
+  std::memcpy(data, reply.data() + 5, record.DataLength);
+  return record.DataLength;
+}
+
+}  // namespace
+
+int32_t OpenPIC(const char* portName, int32_t bitRate, int32_t readTimeoutMs) {
+  if (!portName) return PicBootBadArgument;
+  if (bitRate <= 0) return PicBootBadBitRate;
+  auto c = std::make_shared<Connection>();
+  c->timeoutMs = readTimeoutMs > 0 ? readTimeoutMs : 1;
+  if (!c->port.Open(DevicePath(portName), bitRate)) return PicBootOpenFailed;
+  Registry& r = Ports();
+  std::lock_guard<std::mutex> guard(r.lock);
+  const int32_t handle = ++r.last;
+  r.open[handle] = std::move(c);
+  return handle;
+}
+
+int32_t ClosePIC(int32_t handle) {
+  Registry& r = Ports();
+  std::shared_ptr<Connection> c;
+  {
+    std::lock_guard<std::mutex> guard(r.lock);
+    const auto it = r.open.find(handle);
+    if (it == r.open.end()) return PicBootBadHandle;
+    c = std::move(it->second);
+    r.open.erase(it);
+  }
+  std::lock_guard<std::mutex> guard(c->busy);
+  c->port.Close();
+  return 1;
+}
+
+int16_t SendPacket(int32_t handle, const uint8_t* payload, uint16_t length) {
+  if (!payload || length == 0 || length > PicBootFrame::MaxPayload) return PicBootBadArgument;
+  const std::shared_ptr<Connection> c = Find(handle);
+  if (!c) return PicBootBadHandle;
+  std::lock_guard<std::mutex> guard(c->busy);
+  return Send(*c, payload, length);
+}
+
+int16_t GetPacket(int32_t handle, uint8_t* buffer, uint16_t limit) {
+  if (!buffer) return PicBootBadArgument;
+  const std::shared_ptr<Connection> c = Find(handle);
+  if (!c) return PicBootBadHandle;
+  std::lock_guard<std::mutex> guard(c->busy);
+  std::vector<uint8_t> reply;
+  const int16_t r = Receive(*c, reply);
+  if (r < 0) return r;
+  if (reply.size() > limit) return PicBootReplyTooLong;
+  std::memcpy(buffer, reply.data(), reply.size());
+  return r;
+}
+
+int16_t SendGetPacket(int32_t handle, uint8_t* buffer, uint16_t sendLength, uint16_t receiveLimit,
+                      uint16_t retries) {
+  if (!buffer || sendLength == 0 || sendLength > PicBootFrame::MaxPayload)
+    return PicBootBadArgument;
+  const std::vector<uint8_t> request(buffer, buffer + sendLength);
+  std::vector<uint8_t> reply;
+  const int16_t r = Transfer(handle, request, reply, retries, AnyReply);
+  if (r < 0) return r;
+  if (reply.size() > receiveLimit) return PicBootReplyTooLong;
+  std::memcpy(buffer, reply.data(), reply.size());
+  return r;
+}
+
+int16_t ReadPIC(int32_t handle, BootRecord& record, uint8_t* data) {
+  return ReadInto(handle, record, data);
+}
+
+int16_t WritePIC(int32_t handle, BootRecord& record, const uint8_t* data) {
+  if (!data || record.DataLength == 0 || record.BytesPerBlock == 0 ||
+      record.DataLength % record.BytesPerBlock != 0)
+    return PicBootBadArgument;
+  // Program writes count whole blocks; with a block of one byte the count is in bytes.
+  const auto count = static_cast<uint8_t>(record.DataLength / record.BytesPerBlock);
+  std::vector<uint8_t> request = Header(record.Command, count, record.Address);
+  request.insert(request.end(), data, data + record.DataLength);
+  std::vector<uint8_t> reply;
+  const int16_t r = Transfer(handle, request, reply, record.MaxRetries, EchoesCommand);
+  return r < 0 ? r : int16_t(1);
+}
+
+int16_t VerifyPIC(int32_t handle, BootRecord& record, const uint8_t* data) {
+  if (!data) return PicBootBadArgument;
+  std::vector<uint8_t> device(record.DataLength);
+  const int16_t r = ReadInto(handle, record, device.data());
+  if (r < 0) return r;
+  return std::memcmp(device.data(), data, record.DataLength) == 0 ? r
+                                                                  : int16_t(PicBootVerifyMismatch);
+}
+
+}  // namespace PicBoot
