@@ -1,0 +1,66 @@
+#include "platform/MbaxpLine.h"
+
+#include <QSettings>
+
+#include <cstdlib>
+
+namespace MbaxpLine {
+
+namespace {
+// The slave's own processing time and the operating system's latency before its first byte.
+constexpr std::chrono::microseconds kTurnaround{100000};
+constexpr std::chrono::microseconds kMinByteGap{20000};
+constexpr std::chrono::microseconds kMinQuiet{10000};
+
+std::chrono::microseconds CharTimes(const Settings& s, double chars) {
+  const int baud = BaudForCode(s.baudCode);
+  const double us = chars * BitsPerChar(s) * 1e6 / (baud > 0 ? baud : 9600);
+  return std::chrono::microseconds(static_cast<long long>(us) + 1);
+}
+}  // namespace
+
+int BaudForCode(int16_t code) {
+  static constexpr int kRates[] = {300, 600, 1200, 2400, 4800, 9600,
+                                   0,   19200, 38400, 0,  57600, 115200};
+  if (code < 0 || code > 11) return 0;
+  return kRates[code];
+}
+
+int16_t Validate(const Settings& s) {
+  if (BaudForCode(s.baudCode) == 0) return kBadBaudRate;
+  if (s.parity < 0 || s.parity > 2) return kBadParity;
+  if (s.stopBits < 0 || s.stopBits > 1) return kBadStopBits;
+  if (s.dataBits < 0 || s.dataBits > 1) return kBadDataBits;
+  return kOk;
+}
+
+int BitsPerChar(const Settings& s) {
+  return 1 + (s.dataBits == 0 ? 7 : 8) + (s.parity != 0 ? 1 : 0) + (s.stopBits != 0 ? 2 : 1);
+}
+
+std::chrono::microseconds ResponseTimeout(const Settings& s, int requestBytes) {
+  return CharTimes(s, requestBytes + 4.0) + kTurnaround;
+}
+
+std::chrono::microseconds ByteTimeout(const Settings& s) {
+  return std::max(kMinByteGap, CharTimes(s, 4.0));
+}
+
+std::chrono::microseconds QuietTime(const Settings& s) {
+  return std::max(kMinQuiet, CharTimes(s, 3.5));
+}
+
+QString DevicePathForPort(int16_t port) {
+  const QByteArray envName = "DRAVIX_COM" + QByteArray::number(port);
+  if (const char* env = std::getenv(envName.constData()); env && *env) {
+    return QString::fromLocal8Bit(env);
+  }
+  QSettings settings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("DravixRevB"),
+                     QStringLiteral("DravixRevB"));
+  const QString stored =
+      settings.value(QStringLiteral("Ports/COM%1").arg(port)).toString().trimmed();
+  if (!stored.isEmpty()) return stored;
+  return QStringLiteral("/dev/ttyS%1").arg(port - 1);
+}
+
+}  // namespace MbaxpLine

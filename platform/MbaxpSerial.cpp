@@ -1,0 +1,159 @@
+#include "platform/MbaxpSerial.h"
+
+#include <modbus/modbus.h>
+#include <poll.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+
+using namespace MbaxpLine;
+
+namespace {
+constexpr uint8_t kReadHolding = 0x03;
+constexpr uint8_t kWriteSingle = 0x06;
+constexpr int kRequestBytes = 8;  // slave, function, 4 data bytes, CRC
+
+void SetTimeout(modbus_t* ctx, std::chrono::microseconds t,
+                int (*set)(modbus_t*, uint32_t, uint32_t)) {
+  const auto us = t.count();
+  set(ctx, static_cast<uint32_t>(us / 1000000), static_cast<uint32_t>(us % 1000000));
+}
+
+// libmodbus reports receive failures as errno values; the control reports its own codes.
+int16_t CodeForReceiveErrno(int err) {
+  switch (err) {
+    case ETIMEDOUT: return kNoReply;
+    case EMBBADCRC: return kCrcError;
+    case EMBBADSLAVE:
+    case EMBBADEXC:
+    case EMBUNKEXC: return kUnexpectedReply;
+    case EMBBADDATA:
+    case EMBMDATA: return kWrongByteCount;
+    default: return kReadError;
+  }
+}
+}  // namespace
+
+MbaxpSerial::~MbaxpSerial() { Close(); }
+
+int16_t MbaxpSerial::Open(const std::string& path, const Settings& settings) {
+  if (ctx_) return kAlreadyOpen;
+  if (const int16_t bad = Validate(settings)) return bad;
+  const char parity = settings.parity == 1 ? 'O' : settings.parity == 2 ? 'E' : 'N';
+  modbus_t* ctx = modbus_new_rtu(path.c_str(), BaudForCode(settings.baudCode), parity,
+                                 settings.dataBits == 0 ? 7 : 8, settings.stopBits != 0 ? 2 : 1);
+  if (!ctx) return kCannotOpen;
+  modbus_set_error_recovery(ctx, MODBUS_ERROR_RECOVERY_NONE);
+  if (modbus_connect(ctx) == -1) {
+    modbus_free(ctx);
+    return kCannotOpen;
+  }
+  // A port held by another program (or another control of this one) counts as in use.
+  if (flock(modbus_get_socket(ctx), LOCK_EX | LOCK_NB) != 0) {
+    modbus_close(ctx);
+    modbus_free(ctx);
+    return kCannotOpen;
+  }
+  SetTimeout(ctx, ByteTimeout(settings), modbus_set_byte_timeout);
+  ctx_ = ctx;
+  settings_ = settings;
+  return kOk;
+}
+
+void MbaxpSerial::Close() {
+  if (!ctx_) return;
+  modbus_close(ctx_);
+  modbus_free(ctx_);
+  ctx_ = nullptr;
+}
+
+int MbaxpSerial::Transact(const uint8_t* request, uint8_t* rsp) {
+  if (!ctx_) return -kHandleError;
+  modbus_set_slave(ctx_, request[0]);
+  SetTimeout(ctx_, ResponseTimeout(settings_, kRequestBytes), modbus_set_response_timeout);
+  // Whatever arrived since the last transaction (a late reply, noise) belongs to no request.
+  modbus_flush(ctx_);
+  if (modbus_send_raw_request(ctx_, const_cast<uint8_t*>(request), 6) == -1) {
+    return -kWriteError;
+  }
+  const int length = modbus_receive_confirmation(ctx_, rsp);
+  if (length == -1) {
+    const int16_t code = CodeForReceiveErrno(errno);
+    if (code != kReadError) Resynchronise();
+    return -code;
+  }
+  if (length == 0) {  // libmodbus drops a frame of another slave without looking further
+    Resynchronise();
+    return -kUnexpectedReply;
+  }
+  if (const int16_t bad = CheckHeader(request, rsp, length)) {
+    Resynchronise();
+    return -bad;
+  }
+  return length;
+}
+
+int16_t MbaxpSerial::CheckHeader(const uint8_t* request, const uint8_t* rsp, int length) const {
+  if (rsp[0] != request[0]) return kUnexpectedReply;
+  if (rsp[1] == (request[1] | 0x80)) {
+    const int exception = length >= 3 ? rsp[2] : 0;
+    return exception >= 1 && exception <= 7 ? static_cast<int16_t>(exception)
+                                            : static_cast<int16_t>(kUnexpectedReply);
+  }
+  if (rsp[1] != request[1]) return kUnexpectedReply;
+  return kOk;
+}
+
+void MbaxpSerial::Resynchronise() {
+  // Read and drop bytes until the line has been silent for a frame gap, bounded so that a
+  // line full of noise still lets the next request go out.
+  const int fd = modbus_get_socket(ctx_);
+  const int quietMs =
+      static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(QuietTime(settings_))
+                           .count()) + 1;
+  const auto deadline = std::chrono::steady_clock::now() +
+                        4 * ResponseTimeout(settings_, kRequestBytes);
+  uint8_t sink[256];
+  while (std::chrono::steady_clock::now() < deadline) {
+    pollfd p{fd, POLLIN, 0};
+    const int rc = poll(&p, 1, quietMs);
+    if (rc <= 0) break;
+    if ((p.revents & POLLIN) == 0 || read(fd, sink, sizeof sink) <= 0) break;
+  }
+  modbus_flush(ctx_);
+}
+
+int16_t MbaxpSerial::ReadRegisters(int slave, int start, int count, uint16_t* words) {
+  const uint8_t request[6] = {static_cast<uint8_t>(slave), kReadHolding,
+                              static_cast<uint8_t>(start >> 8), static_cast<uint8_t>(start),
+                              static_cast<uint8_t>(count >> 8), static_cast<uint8_t>(count)};
+  uint8_t rsp[MODBUS_RTU_MAX_ADU_LENGTH];
+  const int expected = 5 + 2 * count;
+  const int length = Transact(request, rsp);
+  if (length < 0) return static_cast<int16_t>(-length);
+  if (rsp[2] != 2 * count || length != expected) {
+    Resynchronise();
+    return kWrongByteCount;
+  }
+  for (int i = 0; i < count; ++i) {
+    words[i] = static_cast<uint16_t>((rsp[3 + 2 * i] << 8) | rsp[4 + 2 * i]);
+  }
+  return kOk;
+}
+
+int16_t MbaxpSerial::WriteRegister(int slave, int reg, uint16_t value) {
+  const uint8_t request[6] = {static_cast<uint8_t>(slave), kWriteSingle,
+                              static_cast<uint8_t>(reg >> 8),   static_cast<uint8_t>(reg),
+                              static_cast<uint8_t>(value >> 8), static_cast<uint8_t>(value)};
+  uint8_t rsp[MODBUS_RTU_MAX_ADU_LENGTH];
+  const int length = Transact(request, rsp);
+  if (length < 0) return static_cast<int16_t>(-length);
+  // The reply echoes address and value; anything else is not the answer to this write.
+  for (int i = 2; i < 6; ++i) {
+    if (rsp[i] != request[i]) return kUnexpectedReply;
+  }
+  if (length != kRequestBytes) return kWrongByteCount;
+  return kOk;
+}

@@ -1,0 +1,40 @@
+#pragma once
+// One serial port in Modbus RTU over libmodbus, and the two transactions the control runs on
+// it: read holding registers (03) and write single register (06). Every transaction ends
+// with one of the control's result codes; after a bad or missing reply the line is drained
+// until quiet, so the next request starts on a clean frame boundary.
+//
+// Not thread-safe: the control's worker thread alone uses an open port.
+#include "platform/MbaxpLine.h"
+
+#include <cstdint>
+#include <string>
+
+typedef struct _modbus modbus_t;
+
+class MbaxpSerial {
+ public:
+  MbaxpSerial() = default;
+  ~MbaxpSerial();
+  MbaxpSerial(const MbaxpSerial&) = delete;
+  MbaxpSerial& operator=(const MbaxpSerial&) = delete;
+
+  // 0, or kCannotOpen / a settings code when the port cannot be used.
+  int16_t Open(const std::string& path, const MbaxpLine::Settings& settings);
+  void Close();
+  bool IsOpen() const { return ctx_ != nullptr; }
+
+  // Reads count (1..125) registers into words.
+  int16_t ReadRegisters(int slave, int start, int count, uint16_t* words);
+  int16_t WriteRegister(int slave, int reg, uint16_t value);
+
+ private:
+  // Sends the request PDU (slave, function, 4 bytes) and receives the reply into rsp;
+  // returns the reply's length or a negative result code.
+  int Transact(const uint8_t* request, uint8_t* rsp);
+  int16_t CheckHeader(const uint8_t* request, const uint8_t* rsp, int length) const;
+  void Resynchronise();
+
+  modbus_t* ctx_ = nullptr;
+  MbaxpLine::Settings settings_;
+};
