@@ -15,7 +15,6 @@
 #include "link/ClassScanList.h"
 
 class DravixHost;
-class Database;
 
 class ClassDravix {
  public:
@@ -117,6 +116,8 @@ class ClassDravix {
   QString ParamGroup(int16_t Tag) const;
   int16_t ParamUnits(int16_t Tag) const;
   QString ParamLookUp(int16_t UnitCode, int16_t Value) const;
+  // Number of unit codes (rows) in the unit text table.
+  int16_t UnitCodeCount() const { return int16_t(unitTextTable_.size()); }
   int16_t ParamDecimalPlaces(int16_t Tag) const;
   int16_t ParamCount() const { return paramCount_; }
   bool InRunMode() const;
@@ -176,8 +177,19 @@ class ClassDravix {
   QString FormatWith(int32_t Value, int16_t Tag,
                      void (ClassDravix::*resolver)(int16_t, int16_t&, int16_t&, int32_t&,
                                                    int32_t&, bool&) const) const;
-  int16_t LoadPresets(int16_t model, QString& error);
-  int16_t OpenFileBody(Database& db, const QString& FileName);
+  // A model's table and the unit texts as read from the presets file.
+  struct PresetsData {
+    int16_t Count = 0;
+    std::vector<Param> Table;
+    std::vector<std::vector<QString>> UnitTexts;
+  };
+  enum class PresetsStage { NotOpened, TableOpened, TableCreated, Complete };
+  // Reads without changing the model; throws DatabaseError, leaving `stage` at how far the
+  // read got and `data` filled that far.
+  void ReadPresets(int16_t model, PresetsData& data, PresetsStage& stage) const;
+  // Makes a read model current and shows it in the main window; false when the window's
+  // rebuild failed (its description shown).
+  bool CommitPresets(int16_t model, PresetsData&& data);
   bool PortOpen() const;
   static QString DefaultPresetsPath();
 

@@ -1,0 +1,72 @@
+// The edit path (an assignment of a value, written to the device at once while online) and
+// the polled update from the device.
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QTimer>
+
+#include "model/ClassDravix.h"
+#include "model/DravixHost.h"
+#include "model/Global.h"
+#include "platform/Mbaxp.h"
+
+namespace {
+
+// One turn of the message queue; waits briefly for an event when none is pending, so a
+// wait for the link does not spin the processor.
+void PumpWaiting() {
+  QTimer wake;
+  wake.setSingleShot(true);
+  wake.start(2);
+  QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+}
+
+}  // namespace
+
+void ClassDravix::SetParamValue(int16_t Tag, int32_t NewValue) {
+  if (!ValidTag(Tag)) return;
+  if (table_[size_t(Tag)].ReadOnly) return;
+  if (table_[size_t(Tag)].Value == NewValue) return;
+  if (!writeAllPending_ && PortOpen()) ImmediateWrite(Tag, NewValue);
+  // Stored before control goes back to the message loop: the completion handler of the
+  // write reads the new value from the model.
+  if (!ValidTag(Tag)) return;  // a model load ran inside the wait and the tag is gone
+  table_[size_t(Tag)].Value = NewValue;
+  fileChangesNeedSaving_ = true;
+  dxChangesNeedSaving_ = true;
+}
+
+void ClassDravix::ImmediateWrite(int16_t Tag, int32_t NewValue) {
+  Mbaxp* m = host_->Mbaxp1();
+  // Wait for request 0. Handlers run inside the pumping, and one of them may itself assign
+  // a value and start request 0 during the last pump, so the request is tested again after
+  // it and never defined while it runs.
+  for (;;) {
+    while (m->RequestBusy(SingleWriteRequest)) PumpWaiting();
+    QCoreApplication::processEvents();
+    if (!m->RequestBusy(SingleWriteRequest)) break;
+  }
+  if (!ValidTag(Tag)) return;
+  SetParamWritePending(Tag, true);
+  const int16_t slave = int16_t(ParamValue(TagNodeAddress));
+  const int32_t reg = int32_t(Tag) - addressingMode_;
+  bool sent = m->DefineWriteRequest(SingleWriteRequest, slave, reg, 1000);
+  if (sent) {
+    m->SetRegisterValue(SingleWriteRequest, 0, Global::UnsignedToWord(NewValue));
+    m->SetTag(QString::number(Tag));
+    sent = m->ExecuteRequest(SingleWriteRequest);
+  }
+  if (!sent) {
+    // No completion or failure will come for a request that was never run: nothing would
+    // clear the pending mark, and polls of the tag would be dropped for good.
+    SetParamWritePending(Tag, false);
+    Global::ShowMessage(QStringLiteral("Error writing parameter %1").arg(Tag), Global::MbExclamation,
+                        Global::AppTitle());
+  }
+}
+
+void ClassDravix::ParamUpdate(int16_t Tag, int32_t NewValue) {
+  if (!ValidTag(Tag)) return;
+  if (table_[size_t(Tag)].WritePending) return;
+  table_[size_t(Tag)].Value = NewValue;
+  ParamChanged(Tag);
+}
