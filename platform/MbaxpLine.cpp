@@ -1,6 +1,6 @@
 #include "platform/MbaxpLine.h"
 
-#include <QSettings>
+#include "platform/SettingsStore.h"
 
 #include <cstdlib>
 
@@ -55,10 +55,10 @@ QString DevicePathForPort(int16_t port) {
   if (const char* env = std::getenv(envName.constData()); env && *env) {
     return QString::fromLocal8Bit(env);
   }
-  QSettings settings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("DravixRevB"),
-                     QStringLiteral("DravixRevB"));
   const QString stored =
-      settings.value(QStringLiteral("Ports/COM%1").arg(port)).toString().trimmed();
+      SettingsStore::GetSetting(QStringLiteral("DravixRevB"), QStringLiteral("Ports"),
+                                QStringLiteral("COM%1").arg(port), QString())
+          .trimmed();
   if (!stored.isEmpty()) return stored;
   return QStringLiteral("/dev/ttyS%1").arg(port - 1);
 }
