@@ -1,0 +1,79 @@
+#include "BootloaderPty.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <pty.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <stdexcept>
+
+#include "platform/PicBootFrame.h"
+
+BootloaderPty::BootloaderPty(const BootloaderOptions& options, int pacedBitRate)
+    : device_(options), pacedBitRate_(pacedBitRate) {
+  char name[256] = {};
+  termios raw{};
+  ::cfmakeraw(&raw);
+  if (::openpty(&master_, &slave_, name, &raw, nullptr) != 0)
+    throw std::runtime_error("openpty failed");
+  path_ = name;
+  // The slave stays open here as well, so the line never hangs up between two opens.
+  thread_ = std::thread([this] { Serve(); });
+}
+
+BootloaderPty::~BootloaderPty() {
+  stop_ = true;
+  thread_.join();
+  ::close(master_);
+  ::close(slave_);
+}
+
+std::vector<std::vector<uint8_t>> BootloaderPty::Requests() {
+  std::lock_guard<std::mutex> guard(lock_);
+  return requests_;
+}
+
+void BootloaderPty::ClearRequests() {
+  std::lock_guard<std::mutex> guard(lock_);
+  requests_.clear();
+}
+
+void BootloaderPty::Serve() {
+  using Clock = std::chrono::steady_clock;
+  const auto byteTime = pacedBitRate_ > 0
+                            ? std::chrono::nanoseconds(10'000'000'000LL / pacedBitRate_)
+                            : std::chrono::nanoseconds(0);
+  PicBootFrame::Decoder log;
+  uint8_t buffer[1024];
+  while (!stop_) {
+    pollfd p{master_, POLLIN, 0};
+    if (::poll(&p, 1, 20) <= 0 || !(p.revents & POLLIN)) continue;
+    const ssize_t n = ::read(master_, buffer, sizeof buffer);
+    if (n <= 0) continue;
+    wireBytes_ += uint64_t(n);
+    // The request reaches the device only when its last byte has crossed the wire.
+    if (pacedBitRate_ > 0) std::this_thread::sleep_until(Clock::now() + byteTime * n);
+    for (ssize_t i = 0; i < n; ++i) {
+      if (log.Feed(buffer[i]) == PicBootFrame::Decoder::Event::Packet) {
+        std::lock_guard<std::mutex> guard(lock_);
+        requests_.push_back(log.Payload());
+      }
+    }
+    const std::vector<uint8_t> reply = device_.Receive(buffer, size_t(n));
+    if (device_.LeaveRequested()) ++leaves_;
+    if (reply.empty()) continue;
+    wireBytes_ += reply.size();
+    if (pacedBitRate_ > 0) {
+      // Send byte by byte at the wire's pace.
+      auto due = Clock::now();
+      for (uint8_t b : reply) {
+        due += byteTime;
+        std::this_thread::sleep_until(due);
+        if (::write(master_, &b, 1) != 1) break;
+      }
+    } else if (::write(master_, reply.data(), reply.size()) != ssize_t(reply.size())) {
+      continue;
+    }
+  }
+}
