@@ -1,0 +1,155 @@
+// File commands of the main window: New, Open, Close, Save, Save As, Print and Exit.
+#include <QApplication>
+#include <QCheckBox>
+#include <QRadioButton>
+#include <QFileInfo>
+#include <QMdiSubWindow>
+#include <QPrinter>
+
+#include "link/FileDialogs.h"
+#include "link/FormPrintOptions.h"
+#include "link/FormSelectModel.h"
+#include "link/MDIFormMain.h"
+#include "link/PrintReport.h"
+#include "model/Global.h"
+
+namespace {
+int32_t Ask(const QString& prompt, int32_t buttons) {
+  return Global::ShowMessage(prompt, buttons, Global::AppTitle());
+}
+}  // namespace
+
+void MDIFormMain::mnuFileNew_Click() {
+  FormSelectModel picker(DX, this);
+  picker.exec();
+  if (!picker.Cancel) {
+    CurrentFileName.clear();
+    UpdateCaption();
+    DX.InitParamsFromPresetsFile(picker.Model);
+    DX.Scanlist().UpdateScanList(DX.HardwareParamCount());
+  }
+}
+
+void MDIFormMain::mnuFileOpen_Click() {
+  if (DX.FileChangesNeedSaving()) {
+    const int32_t answer = Ask(QStringLiteral("Save changes in file ") + CurrentFileName +
+                                   QStringLiteral("?"),
+                               Global::MbQuestionYesNoCancel);
+    if (answer == Global::IdCancel) return;
+    if (answer == Global::IdYes) mnuFileSave_Click(0);
+  }
+  if (Mbaxp1()->PortOpen()) {
+    if (Ask(QStringLiteral("Opening a file when online will load\r\nthe Dravix with the new "
+                           "settings.\r\n\r\nContinue?"),
+            Global::MbExclamationYesNo) == Global::IdNo)
+      return;
+    if (DX.InRunMode())
+      Ask(QStringLiteral("The Dravix must be in the stop mode before parameters can be written."),
+          Global::MbExclamation);
+  }
+  const auto path = FileDialogs::GetOpenFileName(this, lastDialogFileName_);
+  if (!path) return;
+  lastDialogFileName_ = *path;
+  ReportOpenResult(DX.OpenFile(*path), *path);
+}
+
+void MDIFormMain::OpenCommandLineFile() {
+  // A file named on the command line that is missing or unreadable is reported like any
+  // other failed open, before the parameter model is asked to read it.
+  const QFileInfo info(CommandLineFile);
+  if (!info.isFile() || !info.isReadable()) {
+    Ask(QStringLiteral("Error opening file!"), Global::MbExclamation);
+    return;
+  }
+  ReportOpenResult(DX.OpenFile(CommandLineFile), CommandLineFile);
+}
+
+void MDIFormMain::ReportOpenResult(int16_t result, const QString& path) {
+  if (result == 1) Ask(QStringLiteral("Not all items were loaded from the file!"), Global::MbExclamation);
+  if (result == 0 || result == 1) {
+    CurrentFileName = path;
+    UpdateCaption();
+    return;
+  }
+  Ask(QStringLiteral("Error opening file!"), Global::MbExclamation);
+}
+
+void MDIFormMain::mnuFileClose_Click() {
+  if (DX.FileChangesNeedSaving() &&
+      Ask(QStringLiteral("Save parameter changes to file?"), Global::MbQuestionYesNo) == Global::IdYes)
+    mnuFileSave_Click(0);
+  if (parametersWindow_) {
+    parametersWindow_->close();
+    delete parametersWindow_;
+  }
+  DX.CloseFile();
+  ToolbarButton(QStringLiteral("Parameters"))->setEnabled(false);
+  mnuFileClose->setEnabled(false);
+  SetStatusPanelText(2, QString());
+  CurrentFileName.clear();
+  UpdateCaption();
+}
+
+void MDIFormMain::mnuFileSave_Click(int Index) {
+  if (Index == 1 || CurrentFileName.isEmpty()) {
+    const auto path = FileDialogs::GetSaveFileName(this, lastDialogFileName_);
+    if (!path) return;
+    lastDialogFileName_ = *path;
+    CurrentFileName = *path;
+  }
+  if (DX.SaveFile(CurrentFileName) != 0) {
+    Ask(QStringLiteral("Error. File not saved!"), Global::MbExclamation);
+    return;
+  }
+  Ask(QStringLiteral("File saved successfully."), Global::MbInformation);
+  UpdateCaption();
+}
+
+void MDIFormMain::mnuFilePrint_Click() {
+  FormPrintOptions options(this);
+  options.exec();
+  if (options.Cancel) return;
+  QPrinter printer(QPrinter::HighResolution);
+  printer.setPageSize(QPageSize(QPageSize::Letter));
+  const auto copies = FileDialogs::SetupPrinter(this, printer);
+  if (!copies) return;
+  const bool modifiedOnly = options.OptionPrint[1]->isChecked();
+  const bool hideLinked = options.CheckHideLinked->isChecked();
+  // Each copy is a document of its own; the printer must not multiply them again.
+  printer.setCopyCount(1);
+  const QString pdfName = printer.outputFileName();
+  for (int copy = 1; copy <= *copies; ++copy) {
+    if (!pdfName.isEmpty() && copy > 1) {
+      // Copies that go to a PDF file each get a file of their own.
+      const QFileInfo info(pdfName);
+      printer.setOutputFileName(info.path() + '/' + info.completeBaseName() + '-' +
+                                QString::number(copy) + '.' + info.suffix());
+    }
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    PrintReport(printer, modifiedOnly, hideLinked);
+    QApplication::restoreOverrideCursor();
+  }
+}
+
+void MDIFormMain::PrintReport(QPrinter& printer, bool ModifiedOnly, bool HideLinked) {
+  Report::Print(printer, DX, ModifiedOnly, HideLinked, VersionText());
+}
+
+bool MDIFormMain::ConfirmGoOffline() {
+  if (!DX.DXChangesNeedSaving()) return true;
+  return Ask(QStringLiteral("Changes in the Dravix have not been saved!\r\n\r\nGo offline?"),
+             Global::MbQuestionYesNo) == Global::IdYes;
+}
+
+bool MDIFormMain::ExitSteps() {
+  if (Mbaxp1()->PortOpen() && !ConfirmGoOffline()) return false;
+  GoOffline();
+  mnuFileClose_Click();
+  return true;
+}
+
+void MDIFormMain::mnuFileExit_Click() {
+  if (!ExitSteps()) return;
+  unloading_ = true;
+  close();
+}

@@ -1,0 +1,90 @@
+// The menu items that only open a window.
+#include <QMdiArea>
+#include <QMdiSubWindow>
+
+#include "link/FormAbout.h"
+#include "link/FormCommStatus.h"
+#include "link/FormDebug.h"
+#include "link/FormNotes.h"
+#include "link/FormPreferences.h"
+#include "link/MDIFormMain.h"
+
+#if __has_include("editor/FormParameters.h")
+#include "editor/FormParameters.h"
+#define DRAVIX_HAS_PARAMETERS_WINDOW 1
+#endif
+
+QMdiSubWindow* MDIFormMain::ShowChild(QPointer<QMdiSubWindow>& slot,
+                                      QWidget* (MDIFormMain::*make)()) {
+  if (!slot) {
+    QWidget* window = (this->*make)();
+    if (!window) return nullptr;
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    slot = MdiArea->addSubWindow(window);
+    slot->setAttribute(Qt::WA_DeleteOnClose);
+    // A fixed-size window keeps the size its layout gave it.
+    if (window->minimumSize() == window->maximumSize()) {
+      slot->adjustSize();
+      slot->setFixedSize(slot->sizeHint());
+    }
+    // When the window unloads itself, its frame goes with it.
+    QMdiSubWindow* frame = slot;
+    connect(window, &QObject::destroyed, frame, [frame] { frame->close(); });
+  }
+  slot->show();
+  slot->raise();
+  MdiArea->setActiveSubWindow(slot);
+  return slot;
+}
+
+static QWidget* Content(const QPointer<QMdiSubWindow>& slot) { return slot ? slot->widget() : nullptr; }
+
+QWidget* MDIFormMain::ParametersWindow() const { return Content(parametersWindow_); }
+QWidget* MDIFormMain::CommStatusWindow() const { return Content(commStatusWindow_); }
+QWidget* MDIFormMain::NotesWindow() const { return Content(notesWindow_); }
+QWidget* MDIFormMain::PreferencesWindow() const { return Content(preferencesWindow_); }
+QWidget* MDIFormMain::DebugWindow() const { return Content(debugWindow_); }
+
+QWidget* MDIFormMain::MakeCommStatus() { return new FormCommStatus(*this); }
+QWidget* MDIFormMain::MakeNotes() { return new FormNotes(DX); }
+QWidget* MDIFormMain::MakePreferences() { return new FormPreferences(DX); }
+QWidget* MDIFormMain::MakeDebug() { return new FormDebug(DX); }
+
+QWidget* MDIFormMain::MakeParameters() {
+#ifdef DRAVIX_HAS_PARAMETERS_WINDOW
+  return new FormParameters(DX);
+#else
+  return nullptr;
+#endif
+}
+
+void MDIFormMain::NewModelDefined() {
+#ifdef DRAVIX_HAS_PARAMETERS_WINDOW
+  if (auto* window = qobject_cast<FormParameters*>(ParametersWindow())) window->NewModelDefined();
+#endif
+}
+
+void MDIFormMain::mnuFileNotes_Click() { ShowChild(notesWindow_, &MDIFormMain::MakeNotes); }
+void MDIFormMain::mnuOptionsComms_Click() { ShowFormCommunications(); }
+void MDIFormMain::mnuOptionsPreferences_Click() {
+  ShowChild(preferencesWindow_, &MDIFormMain::MakePreferences);
+}
+void MDIFormMain::mnuToolsCommStatus_Click() {
+  ShowChild(commStatusWindow_, &MDIFormMain::MakeCommStatus);
+}
+void MDIFormMain::picComActivityContainer_DblClick() { mnuToolsCommStatus_Click(); }
+void MDIFormMain::mnuToolsParams_Click() {
+  ShowChild(parametersWindow_, &MDIFormMain::MakeParameters);
+}
+void MDIFormMain::mnuToolsDebug_Click() { ShowChild(debugWindow_, &MDIFormMain::MakeDebug); }
+
+// The checkout and firmware windows are built in their own libraries, which this one does
+// not link yet; their menu items stay without a window until they are joined in.
+void MDIFormMain::mnuToolsCheckout_Click() {}
+void MDIFormMain::mnuToolsUpgradeFirmware_Click() {}
+
+void MDIFormMain::mnuHelpAbout_Click() {
+  FormAbout about(DX, *Mbaxp1(), this);
+  connect(&about, &FormAbout::IconClicked, this, [this] { mnuToolsCheckout->setVisible(true); });
+  about.exec();
+}

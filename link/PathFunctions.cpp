@@ -1,0 +1,7 @@
+#include "link/PathFunctions.h"
+
+namespace PathFunctions {
+
+QString FileNameFromPath(const QString& path) { return path.mid(path.lastIndexOf('/') + 1); }
+
+}  // namespace PathFunctions

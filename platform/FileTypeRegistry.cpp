@@ -1,0 +1,109 @@
+#include "platform/FileTypeRegistry.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QSaveFile>
+#include <QStandardPaths>
+#include <QXmlStreamReader>
+
+namespace FileTypeRegistry {
+namespace {
+
+QString MimePackagesFolder() { return DataFolder() + QStringLiteral("/mime/packages"); }
+QString ApplicationsFolder() { return DataFolder() + QStringLiteral("/applications"); }
+QString MimeTypeName(const QString& progId) {
+  return QStringLiteral("application/x-") + FileBaseName(progId);
+}
+
+bool PackageClaims(const QString& path, const QString& glob) {
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) return false;
+  QXmlStreamReader xml(&file);
+  while (!xml.atEnd()) {
+    if (xml.readNext() == QXmlStreamReader::StartElement && xml.name() == QLatin1String("glob") &&
+        xml.attributes().value(QLatin1String("pattern")).compare(glob, Qt::CaseInsensitive) == 0)
+      return true;
+  }
+  return false;
+}
+
+QString XmlEscaped(const QString& text) { return text.toHtmlEscaped(); }
+
+// Writes a new file; an existing file of that name is left alone.
+bool WriteNewFile(const QString& path, const QByteArray& content) {
+  if (QFile::exists(path)) return false;
+  QSaveFile file(path);
+  if (!file.open(QIODevice::WriteOnly)) return false;
+  file.write(content);
+  return file.commit();
+}
+
+}  // namespace
+
+QString DataFolder() {
+  return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+}
+
+QString FileBaseName(const QString& progId) {
+  QString name;
+  for (QChar c : progId.toLower()) name += c.isLetterOrNumber() ? c : QChar('-');
+  return name;
+}
+
+bool IsRegistered(const QString& extension) {
+  const QString glob = '*' + extension;
+  const QDir folder(MimePackagesFolder());
+  for (const QString& entry : folder.entryList({QStringLiteral("*.xml")}, QDir::Files))
+    if (PackageClaims(folder.filePath(entry), glob)) return true;
+  return false;
+}
+
+QString DesktopExecLine(const QString& programPath) {
+  QString quoted;
+  for (QChar c : programPath) {
+    if (c == '"' || c == '`' || c == '$' || c == '\\') quoted += '\\';
+    quoted += c;
+  }
+  // A literal percent sign must be doubled in an Exec line.
+  quoted.replace('%', QStringLiteral("%%"));
+  return '"' + quoted + QStringLiteral("\" %f");
+}
+
+bool Register(const QString& extension, const QString& progId, const QString& description,
+              const QString& programPath) {
+  if (!QDir().mkpath(MimePackagesFolder()) || !QDir().mkpath(ApplicationsFolder())) return false;
+  const QString base = FileBaseName(progId);
+  const QString type = MimeTypeName(progId);
+
+  const QString package =
+      QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                     "<mime-info xmlns=\"http://www.freedesktop.org/standards/shared-mime-info\">\n"
+                     "  <mime-type type=\"%1\">\n"
+                     "    <comment>%2</comment>\n"
+                     "    <glob pattern=\"*%3\"/>\n"
+                     "  </mime-type>\n"
+                     "</mime-info>\n")
+          .arg(XmlEscaped(type), XmlEscaped(description), XmlEscaped(extension));
+  const QString entry = QStringLiteral(
+                            "[Desktop Entry]\n"
+                            "Type=Application\n"
+                            "Name=%1\n"
+                            "Comment=%2\n"
+                            "Exec=%3\n"
+                            "MimeType=%4;\n"
+                            "NoDisplay=true\n")
+                            .arg(progId, description, DesktopExecLine(programPath), type);
+
+  const bool written =
+      WriteNewFile(ApplicationsFolder() + '/' + base + QStringLiteral(".desktop"), entry.toUtf8()) &&
+      WriteNewFile(MimePackagesFolder() + '/' + base + QStringLiteral(".xml"), package.toUtf8());
+
+  // The cache is refreshed with an argument list, never through a shell.
+  const QString updater = QStandardPaths::findExecutable(QStringLiteral("update-mime-database"));
+  if (written && !updater.isEmpty())
+    QProcess::startDetached(updater, {DataFolder() + QStringLiteral("/mime")});
+  return written;
+}
+
+}  // namespace FileTypeRegistry

@@ -1,0 +1,7 @@
+#include "platform/SystemInfo.h"
+
+namespace SystemInfo {
+
+bool Start() { return false; }
+
+}  // namespace SystemInfo
