@@ -1,0 +1,120 @@
+#pragma once
+// Fixture of the main-window tests: a fresh settings store and desktop data folder, every
+// message box recorded and answered from a script, the file and printer dialogs answered
+// from a script, and the real main window on the offscreen platform over the build's
+// Presets.dx.
+#include <QDir>
+#include <QFile>
+#include <QStandardPaths>
+#include <QPrinter>
+#include <QString>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "link/FileDialogs.h"
+#include "link/MDIFormMain.h"
+#include "model/Global.h"
+#include "platform/SettingsStore.h"
+#include "tests/support/TestPaths.h"
+
+// The main window with the Ctrl key held or not, as the test chooses.
+class TestMainWindow : public MDIFormMain {
+ public:
+  explicit TestMainWindow(bool ctrlHeld = false)
+      : MDIFormMain(TestPaths::PresetsFile()), ctrlHeld_(ctrlHeld) {}
+  bool CtrlKey() const override { return ctrlHeld_; }
+
+ private:
+  bool ctrlHeld_;
+};
+
+class MainWindowTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    QFile::remove(SettingsStore::FilePath(MDIFormMain::SettingsAppName()));
+    QDir(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + "/mime")
+        .removeRecursively();
+    QDir(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + "/applications")
+        .removeRecursively();
+    ASSERT_TRUE(tempDir_.isValid());
+    previousHandler_ = Global::SetMessageHandler([this](const Global::MessageRecord& record) {
+      messages.push_back(record);
+      if (answers.empty()) return static_cast<int32_t>(Global::IdOk);
+      const int32_t answer = answers.front();
+      answers.pop_front();
+      return answer;
+    });
+    previousAnswerer_ = FileDialogs::SetAnswerer(
+        {[this](FileDialogs::Kind kind, const QString&) -> std::optional<QString> {
+           dialogs.push_back(kind);
+           if (fileAnswers.empty()) return std::nullopt;
+           auto answer = fileAnswers.front();
+           fileAnswers.pop_front();
+           return answer;
+         },
+         [this](QPrinter& printer) -> std::optional<int> {
+           printerDialogs++;
+           if (!printerCopies) return std::nullopt;
+           printer.setOutputFormat(QPrinter::PdfFormat);
+           printer.setOutputFileName(PdfPath());
+           return printerCopies;
+         }});
+  }
+
+  void TearDown() override {
+    window.reset();
+    Global::SetMessageHandler(previousHandler_);
+    FileDialogs::SetAnswerer(previousAnswerer_);
+  }
+
+  // Starts the program's main window with the argument text.
+  TestMainWindow& Start(const QString& commandLine = QString(), bool ctrlHeld = false) {
+    window = std::make_unique<TestMainWindow>(ctrlHeld);
+    window->MDIForm_Load(commandLine);
+    return *window;
+  }
+
+  void Store(const QString& section, const QString& key, const QString& value) {
+    SettingsStore::SaveSetting(MDIFormMain::SettingsAppName(), section, key, value);
+  }
+  QString Stored(const QString& section, const QString& key) {
+    return SettingsStore::GetSetting(MDIFormMain::SettingsAppName(), section, key, "<absent>");
+  }
+
+  QString Path(const QString& name) const { return tempDir_.filePath(name); }
+  QString PdfPath() const { return Path("report.pdf"); }
+
+  // A parameter file of the model, saved through a headless model with its presets.
+  QString MakeParameterFile(const QString& name, int16_t model, const QString& notes = QString()) {
+    ClassDravix dx(TestPaths::PresetsFile());
+    EXPECT_EQ(dx.InitParamsFromPresetsFile(model), 0);
+    dx.SetFileNotes(notes);
+    const QString path = Path(name);
+    EXPECT_EQ(dx.SaveFile(path), 0);
+    return path;
+  }
+
+  std::vector<QString> Prompts() const {
+    std::vector<QString> prompts;
+    for (const auto& m : messages) prompts.push_back(m.Prompt);
+    return prompts;
+  }
+
+  std::unique_ptr<TestMainWindow> window;
+  std::vector<Global::MessageRecord> messages;
+  std::deque<int32_t> answers;
+  std::vector<FileDialogs::Kind> dialogs;
+  std::deque<std::optional<QString>> fileAnswers;
+  int printerDialogs = 0;
+  int printerCopies = 0;
+
+ private:
+  QTemporaryDir tempDir_;
+  Global::MessageHandler previousHandler_;
+  FileDialogs::Answerer previousAnswerer_;
+};
