@@ -152,7 +152,7 @@ class RecordingHost : public DravixHost {
 // A model over a presets file in a temporary folder holding every model 1 to 4 with
 // `count` tags (model 4 with count+10), and the default unit rows.
 class ModelTest : public ::testing::Test {
- protected:
+ public:
   void SetUp() override {
     presets = dir.filePath(QStringLiteral("Presets.dx"));
     units = DefaultUnits();
