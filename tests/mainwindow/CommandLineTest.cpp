@@ -1,0 +1,175 @@
+// The command line: splitting, switches, the file to open at start-up and its failures; and
+// the registration of the parameter-file type.
+#include "tests/mainwindow/MainWindowFixture.h"
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QTextStream>
+
+#include "link/CommandLine.h"
+#include "link/FileAssociation.h"
+#include "platform/FileTypeRegistry.h"
+
+namespace {
+
+struct SplitCase {
+  const char* text;
+  std::vector<const char*> args;
+};
+
+class SplitTest : public ::testing::TestWithParam<SplitCase> {};
+
+TEST_P(SplitTest, GivesArguments) {
+  QStringList args{"kept"};
+  const int16_t count = CommandLine::SplitCommandLine(QString::fromUtf8(GetParam().text), args);
+  QStringList expected{"kept"};
+  for (const char* a : GetParam().args) expected << QString::fromUtf8(a);
+  EXPECT_EQ(count, static_cast<int16_t>(GetParam().args.size()));
+  EXPECT_EQ(args, expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    CommandLine, SplitTest,
+    ::testing::Values(
+        SplitCase{"", {}}, SplitCase{"   ", {}}, SplitCase{"a", {"a"}},
+        SplitCase{"  a   b  ", {"a", "b"}},
+        SplitCase{"\"/tmp/my file.dx\" /cmdline", {"\"/tmp/my file.dx\"", "/cmdline"}},
+        SplitCase{"\"open and never closed /x", {"\"open and never closed /x"}},
+        SplitCase{"a\"b c\"d e", {"a\"b c\"d", "e"}},
+        SplitCase{"tab\tinside", {"tab\tinside"}}));
+
+TEST(CommandLineText, StripQuotesDropsOnlyTheOuterPair) {
+  const std::vector<std::pair<QString, QString>> cases{
+      {"\"a b\"", "a b"}, {"\"a", "a"}, {"a\"", "a"}, {"a\"b", "a\"b"}, {"\"\"", ""}, {"\"", ""}};
+  for (auto [in, out] : cases) {
+    QString text = in;
+    EXPECT_EQ(CommandLine::StripQuotes(text), out) << in.toStdString();
+    EXPECT_EQ(text, out);
+  }
+  EXPECT_EQ(CommandLine::FindUnquotedSpace("ab \"c d\""), 3);
+  EXPECT_EQ(CommandLine::FindUnquotedSpace("\"c d\""), 0);
+}
+
+TEST(CommandLineText, ProcessArgumentsKeepPathsWithSpacesWhole) {
+  const QString text = CommandLine::ArgumentText({"/tmp/my file.dx", "/cmdline"});
+  QStringList args;
+  ASSERT_EQ(CommandLine::SplitCommandLine(text, args), 2);
+  EXPECT_EQ(CommandLine::StripQuotes(args[0]), "/tmp/my file.dx");
+}
+
+TEST_F(MainWindowTest, CmdLineSwitchListsArgumentsWithoutQuotes) {
+  const QString file = MakeParameterFile("my file.dx", 2);
+  Start("\"" + file + "\" /cmdline");
+  ASSERT_GE(messages.size(), 1u);
+  EXPECT_EQ(messages[0].Prompt,
+            "Command Line Options Selected: \r\n\r\n" + file + "\r\n/cmdline\r\n");
+  EXPECT_EQ(messages[0].Buttons, 64);
+  EXPECT_EQ(messages[0].Title, "Dravix");
+  EXPECT_EQ(window->CommandLineFile, file);
+  EXPECT_EQ(window->CurrentFileName, file);
+  EXPECT_EQ(window->windowTitle(), "my file.dx - Dravix");
+  EXPECT_EQ(window->DX.Model(), 2);
+}
+
+TEST_F(MainWindowTest, CheckoutSwitchInAnyCaseShowsTheItemDisabled) {
+  for (const char* sw : {"/Checkout", "/checkout", "/CHECKOUT"}) {
+    Start(QString::fromLatin1(sw));
+    EXPECT_TRUE(window->CheckoutEnabled) << sw;
+    EXPECT_TRUE(window->mnuToolsCheckout->isVisible());
+    EXPECT_FALSE(window->mnuToolsCheckout->isEnabled());
+    EXPECT_TRUE(window->CommandLineFile.isEmpty());
+  }
+  Start();
+  EXPECT_FALSE(window->mnuToolsCheckout->isVisible());
+}
+
+TEST_F(MainWindowTest, UnknownSwitchIsAFileNameAndTheLastFileWins) {
+  const QString first = MakeParameterFile("first.dx", 1);
+  const QString second = MakeParameterFile("second.dx", 3);
+  Start(first + " /CHECKOUT2 " + second);
+  EXPECT_FALSE(window->CheckoutEnabled);
+  EXPECT_EQ(window->CommandLineFile, second);
+  EXPECT_EQ(window->DX.Model(), 3);
+  EXPECT_EQ(window->windowTitle(), "second.dx - Dravix");
+}
+
+TEST_F(MainWindowTest, CommandLineFileThatDoesNotExistIsReportedAndNotCreated) {
+  const QString missing = Path("missing.dx");
+  Start(missing);
+  ASSERT_EQ(Prompts(), std::vector<QString>{"Error opening file!"});
+  EXPECT_EQ(messages[0].Buttons, 48);
+  EXPECT_EQ(messages[0].Title, "Dravix");
+  EXPECT_FALSE(QFile::exists(missing));
+  EXPECT_EQ(window->windowTitle(), "Dravix");
+  EXPECT_TRUE(window->CurrentFileName.isEmpty());
+  EXPECT_EQ(window->DX.Model(), 0);
+}
+
+TEST_F(MainWindowTest, CommandLineFileThatIsNoParameterFileIsReportedAndLeftIntact) {
+  const QString text = Path("notes.dx");
+  {
+    QFile file(text);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("just some text, not a parameter file\n");
+  }
+  Start(text);
+  ASSERT_FALSE(messages.empty());
+  EXPECT_EQ(messages.back().Prompt, "Error opening file!");
+  EXPECT_EQ(window->windowTitle(), "Dravix");
+  EXPECT_TRUE(window->CurrentFileName.isEmpty());
+  QFile file(text);
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  EXPECT_EQ(file.readAll(), QByteArray("just some text, not a parameter file\n"));
+}
+
+TEST_F(MainWindowTest, QuotesAloneOpenNothing) {
+  Start("\"\"");
+  EXPECT_TRUE(window->CommandLineFile.isEmpty());
+  EXPECT_TRUE(messages.empty());
+}
+
+// ---- file-type registration ------------------------------------------------------------
+
+QString DataFolder() { return FileTypeRegistry::DataFolder(); }
+
+TEST_F(MainWindowTest, RegistrationWritesPackageAndEntryOnce) {
+  EXPECT_FALSE(FileAssociation::RegistryKeyExists(".dx"));
+  FileAssociation::RegisterFileAssociation("dx", "Dravix Link", "Dravix Parameter File",
+                                           "/opt/my tools/dravix");
+  EXPECT_TRUE(FileAssociation::RegistryKeyExists(".dx"));
+  EXPECT_TRUE(FileAssociation::RegistryKeyExists(".DX"));
+  QFile package(DataFolder() + "/mime/packages/dravix-link.xml");
+  ASSERT_TRUE(package.open(QIODevice::ReadOnly));
+  const QString xml = QString::fromUtf8(package.readAll());
+  EXPECT_TRUE(xml.contains("<glob pattern=\"*.dx\"/>"));
+  EXPECT_TRUE(xml.contains("<comment>Dravix Parameter File</comment>"));
+  QFile entry(DataFolder() + "/applications/dravix-link.desktop");
+  ASSERT_TRUE(entry.open(QIODevice::ReadOnly));
+  EXPECT_TRUE(QString::fromUtf8(entry.readAll()).contains("Exec=\"/opt/my tools/dravix\" %f"));
+}
+
+TEST_F(MainWindowTest, ExistingRegistrationOfAnotherProgramIsLeftUnchanged) {
+  QDir().mkpath(DataFolder() + "/mime/packages");
+  const QByteArray other =
+      "<?xml version=\"1.0\"?>\n<mime-info "
+      "xmlns=\"http://www.freedesktop.org/standards/shared-mime-info\">\n"
+      "<mime-type type=\"application/x-other\"><glob pattern=\"*.DX\"/></mime-type>\n"
+      "</mime-info>\n";
+  QFile package(DataFolder() + "/mime/packages/other.xml");
+  ASSERT_TRUE(package.open(QIODevice::WriteOnly));
+  package.write(other);
+  package.close();
+  Start();
+  EXPECT_FALSE(QFile::exists(DataFolder() + "/mime/packages/dravix-link.xml"));
+  EXPECT_FALSE(QFile::exists(DataFolder() + "/applications/dravix-link.desktop"));
+  ASSERT_TRUE(package.open(QIODevice::ReadOnly));
+  EXPECT_EQ(package.readAll(), other);
+}
+
+TEST(DesktopEntry, ExecLineQuotesWhatTheShellWouldExpand) {
+  EXPECT_EQ(FileTypeRegistry::DesktopExecLine("/a b/dravix"), "\"/a b/dravix\" %f");
+  EXPECT_EQ(FileTypeRegistry::DesktopExecLine("/x/$HOME`id`\"q\"\\/100%"),
+            "\"/x/\\$HOME\\`id\\`\\\"q\\\"\\\\/100%%\" %f");
+}
+
+}  // namespace
