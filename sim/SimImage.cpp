@@ -96,6 +96,12 @@ bool SimImage::ApplyAfterReply(int tag, uint16_t value) {
   if (tag != kTagInitialize) return false;
   if (value == 95) {
     for (int t = kTagNodeAddress; t <= kTagAddressingMode; ++t) value_[t] = preset_[t];
+    // The master follows with the first port's preset line settings whatever port it is on,
+    // so the second port's line comes back to its presets too.
+    if (model_ == 4) {
+      value_[kTagBaudCode2] = preset_[kTagBaudCode2];
+      value_[kTagParityStopCode2] = preset_[kTagParityStopCode2];
+    }
     return false;
   }
   return value == 99 || (model_ == 4 && value == 98);

@@ -94,7 +94,10 @@ SimLine SimPty::CurrentLine() const {
   SimLine line;
   if (tcgetattr(slave_ >= 0 ? slave_ : master_, &tio) != 0) return line;
   line.baud = BaudOfSpeed(cfgetospeed(&tio));
-  line.parity = (tio.c_cflag & PARENB) ? ((tio.c_cflag & PARODD) ? 'O' : 'E') : 'N';
+  // The Linux pty driver clears PARENB (and forces CS8) whatever the master asks; the
+  // parity check flag and PARODD survive, and a master that sets parity sets INPCK.
+  const bool parity = (tio.c_cflag & PARENB) || (tio.c_iflag & INPCK);
+  line.parity = parity ? ((tio.c_cflag & PARODD) ? 'O' : 'E') : 'N';
   line.stopBits = (tio.c_cflag & CSTOPB) ? 2 : 1;
   switch (tio.c_cflag & CSIZE) {
     case CS5: line.dataBits = 5; break;
