@@ -51,17 +51,6 @@ TEST_P(PresetsLoad, EveryPresetFormatsToAText) {
   }
 }
 
-TEST_P(PresetsLoad, ANewParameterSetIsNotInRunModeAndTheRunStatusSwitchesIt) {
-  EXPECT_FALSE(dx_.InRunMode());
-  int16_t runStatus = -1;
-  if (GetParam() == 1) runStatus = ClassDravix::TagRunStatus;
-  if (GetParam() == 2 || GetParam() == 3)
-    runStatus = int16_t(dx_.ParamValue(ClassDravix::TagRunStatusRef));
-  if (runStatus < 0) GTEST_SKIP() << "the second hardware reports no run mode";
-  dx_.ParamUpdate(runStatus, 1);  // the device reports run mode
-  EXPECT_TRUE(dx_.InRunMode());
-}
-
 TEST_P(PresetsLoad, ItsOwnFirmwareVersionDecidesTheInitializeDownload) {
   // The simulator reports the presets' firmware version, so each model shows its rule.
   dx_.SetFirmwareVersion(int16_t(dx_.ParamValue(ClassDravix::TagFirmwareVersion)));
@@ -84,6 +73,19 @@ INSTANTIATE_TEST_SUITE_P(Models, PresetsLoad, ::testing::Values(1, 2, 3, 4),
                          [](const ::testing::TestParamInfo<int>& info) {
                            return "Model" + std::to_string(info.param);
                          });
+
+TEST(PresetsRunMode, ANewParameterSetIsNotInRunModeAndTheRunStatusSwitchesIt) {
+  // Model 1 keeps its run status in tag 180; models 2 and 3 name theirs in tag 193.
+  for (int16_t model : {1, 2, 3}) {
+    ClassDravix dx(TestPaths::PresetsFile());
+    ASSERT_EQ(dx.InitParamsFromPresetsFile(model), 0);
+    EXPECT_FALSE(dx.InRunMode()) << "model " << model;
+    const int16_t runStatus = model == 1 ? ClassDravix::TagRunStatus
+                                         : int16_t(dx.ParamValue(ClassDravix::TagRunStatusRef));
+    dx.ParamUpdate(runStatus, 1);  // the device reports run mode
+    EXPECT_TRUE(dx.InRunMode()) << "model " << model;
+  }
+}
 
 // Values the windows show, formatted by the model from the presets' properties.
 struct Shown {
