@@ -6,6 +6,28 @@
 #include <termios.h>
 #include <unistd.h>
 
+namespace {
+
+// The standard rates go through termios itself, so every reader of the line settings sees
+// them; only other rates need the driver's arbitrary-rate setting.
+bool StandardSpeed(int32_t bitRate, speed_t& out) {
+  static const struct {
+    int32_t rate;
+    speed_t speed;
+  } table[] = {{300, B300},     {600, B600},     {1200, B1200},     {2400, B2400},
+               {4800, B4800},   {9600, B9600},   {19200, B19200},   {38400, B38400},
+               {57600, B57600}, {115200, B115200}, {230400, B230400}};
+  for (const auto& entry : table) {
+    if (entry.rate == bitRate) {
+      out = entry.speed;
+      return true;
+    }
+  }
+  return false;
+}
+
+}  // namespace
+
 PicBootPort::~PicBootPort() { Close(); }
 
 bool PicBootPort::Open(const std::string& path, int32_t bitRate) {
@@ -23,7 +45,13 @@ bool PicBootPort::Open(const std::string& path, int32_t bitRate) {
   tio.c_iflag &= ~(IXON | IXOFF | IXANY);
   tio.c_cc[VMIN] = 0;
   tio.c_cc[VTIME] = 0;
-  if (::tcsetattr(fd, TCSANOW, &tio) != 0 || !PicBootSetBitRate(fd, bitRate)) {
+  speed_t speed = B0;
+  const bool standard = StandardSpeed(bitRate, speed);
+  if (standard) {
+    ::cfsetispeed(&tio, speed);
+    ::cfsetospeed(&tio, speed);
+  }
+  if (::tcsetattr(fd, TCSANOW, &tio) != 0 || (!standard && !PicBootSetBitRate(fd, bitRate))) {
     ::close(fd);
     return false;
   }

@@ -27,6 +27,6 @@ class PicBootPort {
   size_t next_ = 0;
 };
 
-// Sets an arbitrary bit rate on an open tty (termios2), so 14400 and 56000 work as well as
-// the standard rates. False when the driver refuses it.
+// Sets a bit rate termios has no constant for (termios2), such as 14400 and 56000, on an
+// open tty. False when the driver refuses it.
 bool PicBootSetBitRate(int fd, int32_t bitRate);
