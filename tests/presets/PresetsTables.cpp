@@ -1,5 +1,6 @@
 #include "tests/presets/PresetsTables.h"
 
+#include "model/RecordValues.h"
 #include "platform/Database.h"
 #include "tests/support/TestPaths.h"
 
@@ -29,19 +30,7 @@ bool IsLookupUnit(int code) {
 
 namespace {
 
-int32_t Int(const Recordset& rs, const char* field) {
-  const QString name = QString::fromLatin1(field);
-  if (rs.IsNull(name))
-    throw DatabaseError(QStringLiteral("Null in column %1 at row %2").arg(name).arg(rs.AbsolutePosition()));
-  return int32_t(rs.Value(name).toLongLong());
-}
-
-QString Text(const Recordset& rs, const char* field) {
-  const QString name = QString::fromLatin1(field);
-  if (rs.IsNull(name))
-    throw DatabaseError(QStringLiteral("Null in column %1 at row %2").arg(name).arg(rs.AbsolutePosition()));
-  return rs.Value(name).toString();
-}
+using namespace RecordValues;
 
 ModelPresets ReadModel(Database& db, const ModelInfo& info) {
   ModelPresets model{info, {}};
@@ -49,19 +38,19 @@ ModelPresets ReadModel(Database& db, const ModelInfo& info) {
   for (rs->MoveFirst(); !rs->IsEOF(); rs->MoveNext()) {
     PresetRow row;
     row.Tag = int(rs->AbsolutePosition());
-    row.Min = Int(*rs, "Min");
-    row.Max = Int(*rs, "Max");
-    row.Preset = Int(*rs, "Preset");
-    row.Value = Int(*rs, "Value");
-    row.ReadOnly = Int(*rs, "ReadOnly") != 0;
-    row.Signed = Int(*rs, "Signed") != 0;
-    row.Name = Text(*rs, "Name");
-    row.Group = Text(*rs, "Group");
-    row.Units = Int(*rs, "Units");
-    row.DecimalPlaces = Int(*rs, "DecimalPlaces");
-    row.DestinationType = Int(*rs, "DestinationType") != 0;
-    row.SourceType = Int(*rs, "SourceType") != 0;
-    row.IcrType = Int(*rs, "IcrType") != 0;
+    row.Min = ReadInt32(*rs, QStringLiteral("Min"));
+    row.Max = ReadInt32(*rs, QStringLiteral("Max"));
+    row.Preset = ReadInt32(*rs, QStringLiteral("Preset"));
+    row.Value = ReadInt32(*rs, QStringLiteral("Value"));
+    row.ReadOnly = ReadBool(*rs, QStringLiteral("ReadOnly"));
+    row.Signed = ReadBool(*rs, QStringLiteral("Signed"));
+    row.Name = ReadText(*rs, QStringLiteral("Name"));
+    row.Group = ReadText(*rs, QStringLiteral("Group"));
+    row.Units = ReadInt16(*rs, QStringLiteral("Units"));
+    row.DecimalPlaces = ReadInt16(*rs, QStringLiteral("DecimalPlaces"));
+    row.DestinationType = ReadBool(*rs, QStringLiteral("DestinationType"));
+    row.SourceType = ReadBool(*rs, QStringLiteral("SourceType"));
+    row.IcrType = ReadBool(*rs, QStringLiteral("IcrType"));
     model.Rows.push_back(row);
   }
   return model;
