@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QFile>
 
 #include <functional>
 #include <map>
@@ -160,6 +161,7 @@ class ModelTest : public ::testing::Test {
   }
   // Writes the presets and makes a model over them.
   ClassDravix& Make() {
+    QFile::remove(presets);
     WritePresets(presets, tables, &units);
     dx = std::make_unique<ClassDravix>(presets, &host);
     return *dx;

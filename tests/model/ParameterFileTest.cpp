@@ -1,0 +1,307 @@
+// Parameter files on real SQLite files: save, open, the refusals, and what a failed save or
+// open leaves behind.
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include "ModelFixture.h"
+
+using namespace ModelFixture;
+
+namespace {
+
+class ParameterFileTest : public ModelTest {
+ public:
+  // A file of `model` with `count` values (count row = count) and value 1000+tag.
+  QString WriteFile(const QString& name, int16_t model, int rows, int count,
+                    const QString& notes = QStringLiteral("n"), bool withProperties = true) {
+    const QString path = PathOf(name);
+    QFile::remove(path);
+    auto db = Database::Create(path);
+    db->BeginTrans();
+    db->CreateTable({QStringLiteral("Settings"),
+                     {{QStringLiteral("Tag"), FieldType::Integer16, 0},
+                      {QStringLiteral("Name"), FieldType::Text, 40},
+                      {QStringLiteral("Value"), FieldType::Integer32, 0}}});
+    auto rs = db->OpenTable(QStringLiteral("Settings"));
+    const int countTag = ClassDravix::TotalParametersOf(model);
+    for (int t = 0; t < rows; ++t) {
+      rs->AddNew();
+      rs->SetValue(QStringLiteral("Tag"), t);
+      rs->SetValue(QStringLiteral("Name"), QStringLiteral("F%1").arg(t));
+      rs->SetValue(QStringLiteral("Value"), t == 4 ? model : t == countTag ? count : 1000 + t);
+      rs->Update();
+    }
+    if (withProperties) {
+      db->CreateTable({QStringLiteral("Properties"),
+                       {{QStringLiteral("Notes"), FieldType::Memo, 0},
+                        {QStringLiteral("SWVersion"), FieldType::Text, 0},
+                        {QStringLiteral("UserUnits"), FieldType::Text, 0}}});
+      auto p = db->OpenTable(QStringLiteral("Properties"));
+      p->AddNew();
+      p->SetValue(QStringLiteral("Notes"), notes);
+      p->SetValue(QStringLiteral("SWVersion"), QStringLiteral("1.0.0"));
+      p->SetValue(QStringLiteral("UserUnits"), QStringLiteral(" ft"));
+      p->Update();
+    }
+    db->CommitTrans();
+    return path;
+  }
+
+  QStringList LeftoversBeside(const QString& path) const {
+    const QFileInfo info(path);
+    return QDir(info.absolutePath())
+        .entryList(QStringList{QStringLiteral(".") + info.fileName() + QStringLiteral("*")},
+                   QDir::Files | QDir::Hidden);
+  }
+};
+
+TEST_F(ParameterFileTest, SaveThenOpenBringsBackValuesNotesAndUserUnits) {
+  Loaded(2);
+  dx->SetParamValue(20, -1234);
+  dx->SetParamValue(29, 70000);
+  dx->SetFileNotes(QStringLiteral("Line one\r\nLine two"));
+  dx->DefineUserUnits(QStringLiteral(" bbl"));
+  const QString path = PathOf(QStringLiteral("set.dx"));
+  ASSERT_EQ(dx->SaveFile(path), 0);
+  EXPECT_FALSE(dx->FileChangesNeedSaving());
+  EXPECT_TRUE(LeftoversBeside(path).isEmpty()) << LeftoversBeside(path).join(QLatin1Char(' ')).toStdString();
+
+  ClassDravix other(presets, &host);
+  ASSERT_EQ(other.OpenFile(path), 0) << Shown();
+  EXPECT_EQ(other.Model(), 2);
+  for (int16_t t = 0; t < dx->ParamCount(); ++t) EXPECT_EQ(other.ParamValue(t), dx->ParamValue(t)) << t;
+  EXPECT_EQ(other.FileNotes(), QStringLiteral("Line one\r\nLine two"));
+  EXPECT_EQ(other.ParamLookUp(10, 0), QStringLiteral(" bbl"));
+  EXPECT_FALSE(other.FileChangesNeedSaving());
+  EXPECT_FALSE(other.DXChangesNeedSaving());
+
+  // The file's own layout: Settings rows in tag order with names, Properties with version.
+  auto db = Database::Open(path, true);
+  auto rs = db->OpenSnapshot(QStringLiteral("Settings"));
+  EXPECT_EQ(rs->RecordCount(), 30);
+  rs->SetAbsolutePosition(20);
+  EXPECT_EQ(rs->Value(QStringLiteral("Tag")).toInt(), 20);
+  EXPECT_EQ(rs->Value(QStringLiteral("Name")).toString(), QStringLiteral("P20"));
+  auto props = db->OpenSnapshot(QStringLiteral("Properties"));
+  props->MoveFirst();
+  EXPECT_EQ(props->Value(QStringLiteral("SWVersion")).toString(), ClassDravix::SoftwareVersion());
+  EXPECT_EQ(db->TableDefinition(QStringLiteral("Settings")).Fields[1].Size, 40);
+}
+
+TEST_F(ParameterFileTest, EmptyNotesAreSavedAsOneSpace) {
+  Loaded(1);
+  const QString path = PathOf(QStringLiteral("blank.dx"));
+  ASSERT_EQ(dx->SaveFile(path), 0);
+  EXPECT_EQ(dx->FileNotes(), QStringLiteral(" "));
+  dx->SetFileNotes(QString());
+  ASSERT_EQ(dx->OpenFile(path), 0);
+  EXPECT_EQ(dx->FileNotes(), QStringLiteral(" "));
+}
+
+TEST_F(ParameterFileTest, ValueCountAgainstTheModelsTagCount) {
+  Make();
+  const struct {
+    const char* name;
+    int16_t model;
+    int rows, count;
+    int16_t result;
+    int loaded;  // tags that take the file's value
+  } cases[] = {
+      {"more.dx", 1, 35, 35, 1, 30},      // more values than tags: the first 30, result 1
+      {"fewer.dx", 1, 20, 20, 0, 20},     // fewer: the rest keep the presets
+      {"claims.dx", 1, 30, 500, 1, 30},   // a count beyond the rows, yet rows for every tag
+      {"tpx.dx", 4, 40, 40, 0, 40},       // model 4 counts at row 18
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const QString path = WriteFile(QString::fromLatin1(c.name), c.model, c.rows, c.count);
+    ClassDravix model(presets, &host);
+    EXPECT_EQ(model.OpenFile(path), c.result) << Shown();
+    EXPECT_EQ(model.Model(), c.model);
+    for (int16_t t = 20; t < model.ParamCount(); ++t) {
+      const bool fromFile = t < c.loaded;
+      EXPECT_EQ(model.ParamValue(t), fromFile ? 1000 + t : t) << "tag " << t;
+    }
+  }
+}
+
+TEST_F(ParameterFileTest, OfflineAFileOfAnotherModelLoadsThatModel) {
+  Loaded(1);
+  const QString path = WriteFile(QStringLiteral("pid.dx"), 2, 30, 30);
+  EXPECT_EQ(dx->OpenFile(path), 0);
+  EXPECT_EQ(dx->Model(), 2);
+  EXPECT_EQ(dx->ParamValue(25), 1025);
+  EXPECT_EQ(dx->FileNotes(), QStringLiteral("n"));
+  EXPECT_EQ(host.loaded.back(), 2);
+  EXPECT_EQ(host.writeFirstCalls, 0);
+  EXPECT_FALSE(dx->WriteAllPending());
+}
+
+TEST_F(ParameterFileTest, UndefinedModelChangesNothing) {
+  Loaded(3);
+  dx->SetParamValue(22, 5);
+  const QString path = WriteFile(QStringLiteral("seven.dx"), 7, 30, 30);
+  EXPECT_EQ(dx->OpenFile(path), 2);
+  ASSERT_EQ(recorder.messages.size(), 1u);
+  EXPECT_EQ(recorder.messages[0].Prompt, QStringLiteral("Undefined Model"));
+  EXPECT_EQ(recorder.messages[0].Buttons, 48);
+  EXPECT_EQ(recorder.messages[0].Title, Global::AppTitle());
+  EXPECT_EQ(dx->Model(), 3);
+  EXPECT_EQ(dx->ParamValue(22), 5);
+}
+
+// A file whose model has no presets table (0 or negative) must not pour its values into the
+// table of the model that is loaded.
+TEST_F(ParameterFileTest, AModelThatDoesNotLoadLeavesTheCurrentOneUntouched) {
+  for (int16_t fileModel : {int16_t(0), int16_t(-2)}) {
+    SCOPED_TRACE(fileModel);
+    Loaded(1);
+    dx->SetParamValue(20, 77);
+    dx->SetFileNotes(QStringLiteral("mine"));
+    recorder.messages.clear();
+    const QString path = WriteFile(QStringLiteral("zero.dx"), fileModel, 30, 30);
+    EXPECT_EQ(dx->OpenFile(path), 4);
+    EXPECT_EQ(recorder.messages.size(), 1u) << Shown();
+    EXPECT_EQ(dx->Model(), 1);
+    EXPECT_EQ(dx->ParamCount(), 30);
+    EXPECT_EQ(dx->ParamValue(20), 77);
+    EXPECT_EQ(dx->ParamValue(25), 25);
+    EXPECT_EQ(dx->FileNotes(), QStringLiteral("mine"));
+    EXPECT_EQ(host.loaded, std::vector<int16_t>{1});
+    host.loaded.clear();
+  }
+}
+
+// Damaged or foreign files: one clear message, result 4, and the loaded model intact.
+TEST_F(ParameterFileTest, BadFilesAreRefusedWithAMessageAndLoseNothing) {
+  Loaded(2);
+  dx->SetParamValue(21, 4321);
+  dx->SetFileNotes(QStringLiteral("mine"));
+  const QString good = WriteFile(QStringLiteral("good.dx"), 2, 30, 30);
+  QFile gf(good);
+  ASSERT_TRUE(gf.open(QIODevice::ReadOnly));
+  const QByteArray bytes = gf.readAll();
+  gf.close();
+
+  auto raw = [&](const char* name, const QByteArray& content) {
+    const QString path = PathOf(QString::fromLatin1(name));
+    QFile f(path);
+    f.open(QIODevice::WriteOnly);
+    f.write(content);
+    return path;
+  };
+  auto withSettings = [&](const char* name, const std::function<void(Recordset&)>& fill,
+                          bool valueColumn = true) {
+    const QString path = PathOf(QString::fromLatin1(name));
+    auto db = Database::Create(path);
+    db->BeginTrans();
+    TableDef def{QStringLiteral("Settings"), {{QStringLiteral("Tag"), FieldType::Integer16, 0}}};
+    def.Fields.push_back({valueColumn ? QStringLiteral("Value") : QStringLiteral("Val"), FieldType::Memo, 0});
+    db->CreateTable(def);
+    auto rs = db->OpenTable(QStringLiteral("Settings"));
+    fill(*rs);
+    db->CreateTable({QStringLiteral("Properties"),
+                     {{QStringLiteral("Notes"), FieldType::Memo, 0}, {QStringLiteral("UserUnits"), FieldType::Memo, 0}}});
+    auto p = db->OpenTable(QStringLiteral("Properties"));
+    p->AddNew();
+    p->SetValue(QStringLiteral("Notes"), QStringLiteral("x"));
+    p->SetValue(QStringLiteral("UserUnits"), QStringLiteral("x"));
+    p->Update();
+    db->CommitTrans();
+    return path;
+  };
+  auto rows = [](std::vector<QVariant> values) {
+    return [values](Recordset& rs) {
+      for (const QVariant& v : values) {
+        rs.AddNew();
+        rs.SetValue(QStringLiteral("Value"), v);
+        rs.Update();
+      }
+    };
+  };
+  std::vector<QVariant> okRows(30);
+  for (int t = 0; t < 30; ++t) okRows[size_t(t)] = t == 4 ? 2 : t == 12 ? 30 : t;
+  auto spoiled = [&](int tag, const QVariant& v) {
+    auto copy = okRows;
+    copy[size_t(tag)] = v;
+    return rows(copy);
+  };
+
+  const struct {
+    const char* what;
+    QString path;
+    const char* mentions;
+  } cases[] = {
+      {"missing", PathOf(QStringLiteral("absent.dx")), "absent.dx"},
+      {"not a database", raw("text.dx", "Tag,Name,Value\n0,Model,2\n"), "text.dx"},
+      {"truncated", raw("cut.dx", bytes.left(bytes.size() / 2)), "cut.dx"},
+      {"no Properties", WriteFile(QStringLiteral("noprops.dx"), 2, 30, 30, QStringLiteral("n"), false), "Properties"},
+      {"no Value column", withSettings("nocol.dx", [](Recordset& rs) {
+         for (int t = 0; t < 30; ++t) {
+           rs.AddNew();
+           rs.SetValue(QStringLiteral("Tag"), t);
+           rs.Update();
+         }
+       }, false), "Value"},
+      {"Null value", withSettings("null.dx", spoiled(20, QVariant())), "Null"},
+      {"value beyond 32 bits", withSettings("big.dx", spoiled(21, QStringLiteral("9999999999"))), "Overflow"},
+      {"text value", withSettings("text-value.dx", spoiled(22, QStringLiteral("abc"))), "Type mismatch"},
+      {"model beyond 16 bits", withSettings("model.dx", spoiled(4, 70000)), "Overflow"},
+      {"no count row", withSettings("short.dx", rows({0, 0, 0, 0, 2})), "Settings"},
+      {"fewer rows than values", withSettings("few.dx", [&](Recordset& rs) {
+         rows({0, 0, 0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 25})(rs);
+       }), "fewer than its value count"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    recorder.messages.clear();
+    host.loaded.clear();
+    EXPECT_EQ(dx->OpenFile(c.path), 4);
+    ASSERT_EQ(recorder.messages.size(), 1u) << Shown();
+    EXPECT_EQ(recorder.messages[0].Buttons, 0);
+    EXPECT_TRUE(recorder.messages[0].Prompt.contains(QLatin1String(c.mentions))) << Shown();
+    EXPECT_EQ(dx->Model(), 2);
+    EXPECT_EQ(dx->ParamValue(21), 4321);
+    EXPECT_EQ(dx->FileNotes(), QStringLiteral("mine"));
+    EXPECT_TRUE(host.loaded.empty());
+  }
+}
+
+TEST_F(ParameterFileTest, AFailedSaveLeavesTheOldFileAsItWas) {
+  Loaded(1);
+  const QString path = PathOf(QStringLiteral("keep.dx"));
+  ASSERT_EQ(dx->SaveFile(path), 0);
+  QFile f(path);
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+  const QByteArray before = f.readAll();
+  f.close();
+
+  tables[1][17].Name = QString(41, QLatin1Char('N'));  // does not fit the 40-character field
+  Loaded(1);
+  dx->SetParamValue(20, 555);
+  EXPECT_NE(dx->SaveFile(path), 0);
+  EXPECT_TRUE(dx->FileChangesNeedSaving());
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+  EXPECT_EQ(f.readAll(), before);
+  f.close();
+  EXPECT_TRUE(LeftoversBeside(path).isEmpty());
+
+  // A folder that does not exist: nothing written, a non-zero result.
+  EXPECT_NE(dx->SaveFile(PathOf(QStringLiteral("no/such/folder/x.dx"))), 0);
+}
+
+TEST_F(ParameterFileTest, SavingOverAReadOnlyFileReplacesIt) {
+  Loaded(1);
+  const QString path = PathOf(QStringLiteral("ro.dx"));
+  ASSERT_EQ(dx->SaveFile(path), 0);
+  ASSERT_TRUE(QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::ReadGroup));
+  dx->SetParamValue(20, 8080);
+  ASSERT_EQ(dx->SaveFile(path), 0);
+  ClassDravix other(presets, &host);
+  ASSERT_EQ(other.OpenFile(path), 0);
+  EXPECT_EQ(other.ParamValue(20), 8080);
+  EXPECT_TRUE(QFileInfo(path).isWritable());
+}
+
+}  // namespace
