@@ -108,6 +108,10 @@ ModelTable ReadModelTable(const QString& path) {
     row.Name = f[1];
     if (row.Name.trimmed().isEmpty() || row.Name != row.Name.trimmed())
       Fail(path, n, QStringLiteral("the name is empty or has blanks at either end"));
+    if (row.Name.size() > NameSize)
+      Fail(path, n, QStringLiteral("the name has %1 characters; a parameter file holds at most %2")
+                        .arg(row.Name.size())
+                        .arg(NameSize));
     row.Group = f[2];
     if (row.Group.trimmed().isEmpty()) Fail(path, n, QStringLiteral("the group is empty"));
     row.Min = Int32(path, n, QStringLiteral("Min"), f[3]);

@@ -42,6 +42,10 @@ struct ModelTable {
 };
 
 constexpr int UnitEntries = 31;  // entries 0..30 of every unit code
+
+// The longest parameter name a table may hold: a parameter file stores names in a field of
+// this size, so a longer name would make every save of that model fail.
+constexpr int NameSize = 40;
 using UnitRow = std::array<std::optional<QString>, UnitEntries>;
 
 // The header line every model file starts with (after its comments).

@@ -19,7 +19,7 @@ TableDef ModelTableDef(const QString& name) {
                    {QStringLiteral("Value"), T::Integer32, 0},
                    {QStringLiteral("ReadOnly"), T::Integer16, 0},
                    {QStringLiteral("Signed"), T::Integer16, 0},
-                   {QStringLiteral("Name"), T::Text, NameSize},
+                   {QStringLiteral("Name"), T::Text, PresetsSource::NameSize},
                    {QStringLiteral("Group"), T::Text, 0},
                    {QStringLiteral("Units"), T::Integer16, 0},
                    {QStringLiteral("DecimalPlaces"), T::Integer16, 0},

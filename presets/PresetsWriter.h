@@ -15,8 +15,4 @@ namespace PresetsWriter {
 void WritePresets(const QString& path, const std::vector<PresetsSource::ModelTable>& models,
                   const std::vector<PresetsSource::UnitRow>& units);
 
-// The longest parameter name a table may hold: a parameter file stores names in a field of
-// this size, so a longer name would make every save of that model fail.
-constexpr int NameSize = 40;
-
 }  // namespace PresetsWriter

@@ -106,7 +106,7 @@ const Fault kFaults[] = {
      [](QString t) {
        return t.replace(QStringLiteral("\tFault Reset\t"), QStringLiteral("\t") + QString(41, QLatin1Char('N')) + QStringLiteral("\t"));
      },
-     "too long"},
+     "at most 40"},
     {"a value that is no number", "DX5200-WNDL.tsv",
      [](QString t) { return t.replace(QStringLiteral("\tKeypad Lock\tSystem\t0\t"), QStringLiteral("\tKeypad Lock\tSystem\tzero\t")); },
      "is not a whole number"},
@@ -138,10 +138,7 @@ TEST_F(PresetsGenerator, AFaultySourceStopsTheBuildAndKeepsTheEarlierFile) {
 
     EXPECT_NE(Run(), 0);
     EXPECT_TRUE(errors_.contains(QString::fromLatin1(fault.Message))) << errors_.toStdString();
-    // Source faults name the file; the database layer names the table and field instead.
-    if (!errors_.contains(QStringLiteral("too long"))) {
-      EXPECT_TRUE(errors_.contains(file)) << errors_.toStdString();
-    }
+    EXPECT_TRUE(errors_.contains(file)) << "the message names the file: " << errors_.toStdString();
     EXPECT_EQ(ReadAll(Output()), QStringLiteral("the earlier file"));
     EXPECT_FALSE(QFile::exists(Output() + QStringLiteral(".tmp")));
 
