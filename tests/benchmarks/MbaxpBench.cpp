@@ -1,0 +1,58 @@
+// One read of 32 registers through the Modbus master control, against the simulator pacing
+// every byte at the line's baud rate (8N2), next to the time the same frames need on a
+// wire: request (8 bytes), the 3.5-character gap, reply (69 bytes), the gap again.
+#include "platform/Mbaxp.h"
+#include "tests/support/SimProcess.h"
+
+#include <QCoreApplication>
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+namespace {
+
+void BM_Read32Paced(benchmark::State& state) {
+  const int deviceBaudCode = static_cast<int>(state.range(0));   // 2 = 9600, 4 = 38400
+  const int16_t controlBaudCode = deviceBaudCode == 2 ? 5 : 8;
+  const int baud = deviceBaudCode == 2 ? 9600 : 38400;
+  SimProcess sim({"--model", "2", "--pace", "--baud", QString::number(deviceBaudCode),
+                  "--parity", "1"},
+                 1);
+  if (!sim.Running()) {
+    state.SkipWithError("simulator did not start");
+    return;
+  }
+  Mbaxp m;
+  m.SetComPort(1);
+  m.SetBaudRate(controlBaudCode);
+  m.SetParity(0);
+  m.SetStopBits(1);
+  m.SetDataBits(1);
+  if (!m.OpenPort() || !m.DefineReadRequest(1, 1, 1, 32, 0)) {
+    state.SkipWithError("port did not open");
+    return;
+  }
+  int64_t failures = 0;
+  for (auto _ : state) {
+    m.ExecuteRequest(1);
+    while (m.RequestBusy(1)) {
+    }
+    if (m.RequestResult(1) != 0) ++failures;
+    QCoreApplication::processEvents();
+  }
+  constexpr double kChars = 8 + 3.5 + (5 + 2 * 32) + 3.5;
+  state.counters["wire_ms"] = kChars * 11 * 1000.0 / baud;
+  state.counters["failures"] = static_cast<double>(failures);
+  state.counters["baud"] = baud;
+}
+BENCHMARK(BM_Read32Paced)->Arg(2)->Arg(4)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  QCoreApplication app(argc, argv);
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
