@@ -5,6 +5,31 @@
 // function 03 for read requests and 06 for write requests.
 //
 // Properties follow one rule: a readable property is Name(), a writable one SetName(value).
+//
+// How it behaves (what callers may rely on):
+// - Request ids 0..255, each with its own definition, busy flag, result and up to 125 words.
+// - One worker thread per open port: a run-once request (ExecuteRequest) goes next after the
+//   transaction on the wire; started requests repeat, the most overdue first, each no sooner
+//   than its interval after its previous run began. The line is never idle while one is due.
+// - Every run ends with exactly one outcome, RequestComplete(id) or RequestError(id, code),
+//   delivered queued on the creating thread. RequestBusy turns false (and RequestResult and
+//   RegisterValue are set) before that outcome is posted, so RequestBusy, RequestResult and
+//   RegisterValue may be polled from that thread without running its event loop.
+// - The reply time-out is fitted to the line: the request's time on the wire, the frame gap
+//   and 100 ms of turnaround. After a bad, foreign or missing reply the line is drained until
+//   quiet, so the next request starts clean.
+// - Codes: 1..7 exception replies; 10 no reply; 11 CRC error; 12 a reply of another slave or
+//   function or a wrong echo; 13 wrong byte count; 14 / 15 port write / read error; 20 no
+//   open port; 21 the request's run has not ended (define or execute refused); 22 an id,
+//   slave (1..247), register or count (1..125) out of range; 23 request never defined;
+//   42 / 43 / 44 / 45 unsupported baud (14400 and 56000 too) / parity / stop / data bits;
+//   47 the device cannot be opened or another program holds it (advisory lock);
+//   48 already open. A refused call returns false and sets LastError.
+// - Defining a request keeps its words (a word set before DefineWriteRequest is the word
+//   written) and ends its repetition. StopRequest of a request not running does nothing;
+//   a run already on the wire still reports.
+// - ClosePort waits for the transaction on the wire, then no request runs and no outcome of
+//   that session arrives, even one already queued.
 #include <QObject>
 #include <QString>
 

@@ -4,8 +4,12 @@
 #include "platform/SettingsStore.h"
 #include "tests/support/SimProcess.h"
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <QMessageBox>
+#include <QTimer>
 #include <gtest/gtest.h>
+#include <modbus/modbus.h>
 
 #include <chrono>
 #include <functional>
@@ -326,6 +330,26 @@ TEST(MbaxpPorts, DevicePathComesFromEnvironmentThenSettingsThenTheSerialDefault)
   EXPECT_EQ(Mbaxp::DevicePathForPort(3), QStringLiteral("/tmp/ttyDRAVIX"));
   unsetenv("DRAVIX_COM3");
   SettingsStore::DeleteSection("DravixRevB", "Ports");
+}
+
+TEST(MbaxpAbout, NamesTheControlAndTheLibmodbusVersion) {
+  QString shown;
+  QTimer poll;
+  QObject::connect(&poll, &QTimer::timeout, [&] {
+    if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+      shown = box->text();
+      box->accept();
+    }
+  });
+  poll.start(10);
+  Mbaxp m;
+  m.AboutBox();
+  EXPECT_TRUE(shown.contains("Mbaxp")) << shown.toStdString();
+  EXPECT_TRUE(shown.contains(QStringLiteral("libmodbus %1.%2.%3")
+                                 .arg(libmodbus_version_major)
+                                 .arg(libmodbus_version_minor)
+                                 .arg(libmodbus_version_micro)))
+      << shown.toStdString();
 }
 
 }  // namespace
