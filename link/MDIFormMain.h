@@ -165,6 +165,25 @@ class MDIFormMain : public QMainWindow, public DravixHost {
   void ShowFormCommunications();
 
   bool WriteFileOnConnect = false;
+
+ public:
+  // The download's progress window and the link settings window (null while closed).
+  QWidget* ProgressWindow() const;
+  QWidget* CommunicationsWindow() const;
+
+ private:
+  QWidget* MakeProgressBar();
+  QWidget* MakeCommunications();
+  void UnloadProgressBar();
+  // The application's hourglass pointer on or off; calls balance themselves.
+  void SetHourglass(bool on);
+  // Stops the scan requests of the last plan.
+  void StopScanning();
+  // Ends a download that cannot go on: tag's write failed or could not be sent.
+  void AbortDownload(int16_t tag);
+  QPointer<QMdiSubWindow> progressWindow_;
+  QPointer<QMdiSubWindow> communicationsWindow_;
+  bool hourglass_ = false;
   // ---- Link state machine: end ----------------------------------------------------------
 
  protected:

@@ -1,0 +1,233 @@
+#include "link/FormCommunications.h"
+
+#include <QEvent>
+#include <QFocusEvent>
+#include <QFont>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStatusBar>
+#include <QTimer>
+
+#include <cmath>
+
+#include "link/MDIFormMain.h"
+#include "model/TextBoxFunctions.h"
+#include "platform/Twips.h"
+
+namespace {
+
+struct BoxLimits {
+  const char* fieldName;
+  int32_t min, max;
+};
+constexpr BoxLimits kPortLimits{"Com Port", 1, 255};
+constexpr BoxLimits kAddressLimits{"Modbus Address", 1, 247};
+
+bool Validate(QLineEdit* box, const BoxLimits& limits) {
+  if (TextBoxFunctions::ValidateNumericEntry(box, QString::fromLatin1(limits.fieldName),
+                                             limits.min, limits.max))
+    return true;
+  TextBoxFunctions::SelectAllText(box);
+  box->setFocus();
+  return false;
+}
+
+// A box's number as a 16-bit integer, rounded half to even; only called on validated text.
+int16_t BoxNumber(const QLineEdit* box) {
+  return int16_t(std::nearbyint(box->text().trimmed().toDouble()));
+}
+
+}  // namespace
+
+FormCommunications::FormCommunications(MDIFormMain& main, QWidget* parent)
+    : QWidget(parent), main_(main) {
+  setObjectName(QStringLiteral("FormCommunications"));
+  setWindowTitle(QStringLiteral("Communications"));
+
+  lblPort = new QLabel(QStringLiteral("Com Port:"), this);
+  Twips::Place(lblPort, 1080, 120, 735, 255);
+  txtPort = new QLineEdit(QStringLiteral("1"), this);
+  txtPort->setObjectName(QStringLiteral("txtPort"));
+  txtPort->setToolTip(QStringLiteral("The PC com port that this software should use"));
+  Twips::Place(txtPort, 2040, 120, 855, 285);
+  lblAddress = new QLabel(QStringLiteral("Modbus Address:"), this);
+  Twips::Place(lblAddress, 480, 480, 1455, 255);
+  txtAddress = new QLineEdit(QStringLiteral("1"), this);
+  txtAddress->setObjectName(QStringLiteral("txtAddress"));
+  txtAddress->setToolTip(QStringLiteral("The Modbus Address of the slave unit (P134)"));
+  Twips::Place(txtAddress, 2040, 480, 855, 285);
+
+  QFont bold = font();
+  bold.setBold(true);
+  FrameBaud = new QGroupBox(QStringLiteral("Baud Rate"), this);
+  FrameBaud->setToolTip(QStringLiteral("Baud Rate"));
+  Twips::Place(FrameBaud, 120, 960, 1935, 1575);
+  const char* bauds[] = {"2400", "4800", "9600", "19200", "38400"};
+  for (int16_t i = 0; i < int16_t(OptionBaud.size()); ++i) {
+    auto* option = new QRadioButton(QString::fromLatin1(bauds[i]), FrameBaud);
+    option->setObjectName(QStringLiteral("OptionBaud%1").arg(i));
+    Twips::Place(option, 240, 240 + 240 * i, 1455, 255);
+    connect(option, &QRadioButton::toggled, this, [this, i](bool on) {
+      if (on) OptionBaud_Click(i);
+    });
+    OptionBaud[size_t(i)] = option;
+  }
+  OptionBaud[4]->setFont(bold);
+  OptionBaud[4]->setToolTip(QStringLiteral("Default"));
+
+  FrameParityStop = new QGroupBox(QStringLiteral("Parity/Data/Stop Bits"), this);
+  FrameParityStop->setToolTip(QStringLiteral("Parity, Data, & Stop Bits"));
+  Twips::Place(FrameParityStop, 2160, 960, 2415, 1575);
+  const char* frames[] = {"N,8,1", "N,8,2", "E,8,1", "O,8,1"};
+  for (int16_t i = 0; i < int16_t(OptionParityStop.size()); ++i) {
+    auto* option = new QRadioButton(QString::fromLatin1(frames[i]), FrameParityStop);
+    option->setObjectName(QStringLiteral("OptionParityStop%1").arg(i));
+    Twips::Place(option, 120, 360 + 240 * i, 2055, 255);
+    connect(option, &QRadioButton::toggled, this, [this, i](bool on) {
+      if (on) OptionParityStop_Click(i);
+    });
+    OptionParityStop[size_t(i)] = option;
+  }
+  OptionParityStop[1]->setFont(bold);
+  OptionParityStop[1]->setToolTip(QStringLiteral("Default"));
+
+  OKButton = new QPushButton(QStringLiteral("OK"), this);
+  OKButton->setDefault(true);
+  OKButton->setToolTip(QStringLiteral("Apply changes and close window"));
+  Twips::Place(OKButton, 5040, 120, 1215, 375);
+  ApplyButton = new QPushButton(QStringLiteral("Apply"), this);
+  ApplyButton->setToolTip(QStringLiteral("Apply changes"));
+  Twips::Place(ApplyButton, 5040, 600, 1215, 375);
+  CancelButton = new QPushButton(QStringLiteral("Cancel"), this);
+  CancelButton->setToolTip(QStringLiteral("Discard changes and close window"));
+  CancelButton->setShortcut(QKeySequence(Qt::Key_Escape));
+  Twips::Place(CancelButton, 5040, 1080, 1215, 375);
+  connect(OKButton, &QPushButton::clicked, this, [this] { OKButton_Click(); });
+  connect(ApplyButton, &QPushButton::clicked, this, [this] { ApplyButton_Click(); });
+  connect(CancelButton, &QPushButton::clicked, this, [this] { CancelButton_Click(); });
+
+  Label1 = new QLabel(
+      QStringLiteral("For communications to be established, the PC settings and the Dravix "
+                     "settings must match. Below is the required Dravix communication settings "
+                     "for the current PC selections above."),
+      this);
+  Label1->setWordWrap(true);
+  Twips::Place(Label1, 240, 2640, 5895, 615);
+
+  sbCommunications = new QStatusBar(this);
+  sbCommunications->setSizeGripEnabled(false);
+  for (int i = 0; i < 3; ++i) sbCommunications->addWidget(new QLabel(sbCommunications), 1);
+  Twips::Place(sbCommunications, 0, 3705 - 375, 6465, 375);
+  Twips::SetClientSize(this, 6465, 3705);
+
+  txtPort->installEventFilter(this);
+  txtAddress->installEventFilter(this);
+  Timer1 = new QTimer(this);
+  Timer1->setInterval(500);
+  connect(Timer1, &QTimer::timeout, this, [this] { Timer1_Timer(); });
+  Form_Load();
+  Timer1->start();
+}
+
+void FormCommunications::Form_Load() {
+  if (main_.Mbaxp1()->PortOpen()) txtPort->setEnabled(false);
+  txtPort->setText(QString::number(main_.CommPort));
+  txtAddress->setText(QString::number(main_.ModbusAddress));
+  // A code without a button selects none and is kept as the chosen code.
+  chosenBaudCode_ = main_.BaudRateCode;
+  chosenParityStopCode_ = main_.ParityStopCode;
+  if (main_.BaudRateCode >= 0 && main_.BaudRateCode < int16_t(OptionBaud.size()))
+    OptionBaud[size_t(main_.BaudRateCode)]->setChecked(true);
+  if (main_.ParityStopCode >= 0 && main_.ParityStopCode < int16_t(OptionParityStop.size()))
+    OptionParityStop[size_t(main_.ParityStopCode)]->setChecked(true);
+}
+
+void FormCommunications::OptionBaud_Click(int16_t Index) { chosenBaudCode_ = Index; }
+
+void FormCommunications::OptionParityStop_Click(int16_t Index) { chosenParityStopCode_ = Index; }
+
+void FormCommunications::Timer1_Timer() { txtPort->setEnabled(!main_.Mbaxp1()->PortOpen()); }
+
+void FormCommunications::txtPort_Validate(bool& Cancel) { Cancel = !Validate(txtPort, kPortLimits); }
+
+void FormCommunications::txtAddress_Validate(bool& Cancel) {
+  Cancel = !Validate(txtAddress, kAddressLimits);
+}
+
+bool FormCommunications::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::FocusOut && (watched == txtPort || watched == txtAddress)) {
+    const auto reason = static_cast<QFocusEvent*>(event)->reason();
+    QWidget* next = focusWidget();
+    // A message box or another window taking the focus is no leaving of the box; OK and
+    // Apply check the boxes themselves and Cancel discards them.
+    const bool leaving = reason != Qt::ActiveWindowFocusReason &&
+                         reason != Qt::PopupFocusReason && next != OKButton &&
+                         next != ApplyButton && next != CancelButton;
+    if (leaving) {
+      bool cancel = false;
+      if (watched == txtPort) txtPort_Validate(cancel);
+      else txtAddress_Validate(cancel);
+    }
+  }
+  return QWidget::eventFilter(watched, event);
+}
+
+bool FormCommunications::ValidateBoxes() {
+  bool cancel = false;
+  if (txtPort->isEnabled()) txtPort_Validate(cancel);
+  if (!cancel) txtAddress_Validate(cancel);
+  return !cancel;
+}
+
+void FormCommunications::ApplyButton_Click() { Apply(); }
+
+bool FormCommunications::Apply() {
+  // Nothing that is no port or no slave address reaches the link or the controller: an
+  // address of 0 written to the controller would leave it answering no one.
+  if (!ValidateBoxes()) return false;
+  main_.CommPort = BoxNumber(txtPort);
+  const int16_t address = BoxNumber(txtAddress);
+  if (main_.Mbaxp1()->PortOpen() && main_.DX.Model() != 0) ApplyToController(address);
+  else ApplyToPc(address);
+  return true;
+}
+
+void FormCommunications::ApplyToController(int16_t address) {
+  ClassDravix& DX = main_.DX;
+  const bool firstPort =
+      DX.ParamValue(ClassDravix::TagPortId) == 0 || DX.ParamValue(ClassDravix::TagModelCode) != 4;
+  // Each assignment waits for the write before it, so the main window has followed the
+  // earlier setting by the time the next one is sent.
+  DX.SetParamValue(firstPort ? ClassDravix::TagBaudCode : ClassDravix::TagBaudCode2,
+                   chosenBaudCode_);
+  DX.SetParamValue(firstPort ? ClassDravix::TagParityStopCode : ClassDravix::TagParityStopCode2,
+                   chosenParityStopCode_);
+  DX.SetParamValue(ClassDravix::TagNodeAddress, address);
+}
+
+void FormCommunications::ApplyToPc(int16_t address) {
+  Mbaxp* link = main_.Mbaxp1();
+  link->SetComPort(main_.CommPort);
+  main_.BaudRateCode = chosenBaudCode_;
+  main_.ParityStopCode = chosenParityStopCode_;
+  main_.ModbusAddress = address;
+  link->SetBaudRate(main_.GetMbaxpBaudRate(main_.BaudRateCode));
+  link->SetParity(main_.GetMbaxpParity(main_.ParityStopCode));
+  link->SetStopBits(main_.GetMbaxpStopBits(main_.ParityStopCode));
+  main_.UpdateStatusBarPanels();
+  if (link->PortOpen()) {
+    main_.GoOffline();
+    bool readFlag = false;
+    main_.GoOnline(readFlag);
+  }
+}
+
+void FormCommunications::OKButton_Click() {
+  // A box left invalid keeps the window open with the focus in that box.
+  if (Apply()) close();
+}
+
+void FormCommunications::CancelButton_Click() { close(); }
