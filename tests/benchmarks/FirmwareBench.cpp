@@ -1,0 +1,126 @@
+// Whole-program-memory erase, write with verification and read through BootComm against
+// dravix-sim in boot mode pacing every byte at the line's bit rate, next to the time the
+// same packets need on the wire (10 bit times per byte, both directions, no gaps).
+//   bench_FirmwareBench --benchmark_counters_tabular=true
+#include <benchmark/benchmark.h>
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <chrono>
+#include <cstdlib>
+#include <functional>
+
+#include "firmware/BootComm.h"
+#include "firmware/McpDataFile.h"
+#include "platform/PicBoot.h"
+#include "platform/PicBootFrame.h"
+#include "tests/support/SimProcess.h"
+
+namespace {
+
+constexpr uint32_t First = 0x800;
+constexpr uint32_t Last = 0xBFFF;
+
+using Bytes = std::vector<uint8_t>;
+
+size_t Framed(const Bytes& payload) { return PicBootFrame::Encode(payload).size(); }
+
+Bytes Header(uint8_t command, uint8_t count, uint32_t a) {
+  return {command, count, uint8_t(a), uint8_t(a >> 8), uint8_t(a >> 16)};
+}
+
+uint8_t Pattern(uint32_t a) { return uint8_t(a * 13 + (a >> 7)); }
+
+// Bytes on the wire, both directions, for each operation.
+size_t EraseWire() {
+  size_t n = 0;
+  for (uint32_t a = First; a <= Last; a += 64) n += Framed({3, 1, uint8_t(a), uint8_t(a >> 8), 0}) + Framed({3});
+  return n;
+}
+
+size_t WriteWire() {
+  size_t n = 0;
+  for (uint32_t a = First; a <= Last; a += 16) {
+    Bytes write = Header(2, 2, a), readBack = Header(1, 16, a);
+    for (uint32_t i = 0; i < 16; ++i) write.push_back(Pattern(a + i));
+    for (uint32_t i = 0; i < 16; ++i) readBack.push_back(Pattern(a + i));
+    n += Framed(write) + Framed({2}) + Framed(Header(1, 16, a)) + Framed(readBack);
+  }
+  return n;
+}
+
+size_t ReadWire() {  // of erased memory
+  size_t n = 0;
+  for (uint32_t a = First; a <= Last; a += 128) {
+    Bytes reply = Header(1, 128, a);
+    reply.resize(reply.size() + 128, 0xFF);
+    n += Framed(Header(1, 128, a)) + Framed(reply);
+  }
+  return n;
+}
+
+void WriteProgramFile() {
+  QFile file(McpDataFile::PathOf("PROGMEM.MCP"));
+  file.open(QIODevice::WriteOnly | QIODevice::Truncate);
+  for (uint32_t a = First; a <= Last; a += 16) {
+    uint8_t bytes[16];
+    for (uint32_t i = 0; i < 16; ++i) bytes[i] = Pattern(a + i);
+    file.write(McpDataFile::FormatLine(a, bytes, true) + "\r\n");
+  }
+}
+
+enum class Operation { Erase, Write, Read };
+
+void Transfer(benchmark::State& state, Operation operation) {
+  const int rate = int(state.range(0));
+  SimProcess sim({"--model", "1", "--boot-start", "--pace"}, 9);
+  if (!sim.Running()) {
+    state.SkipWithError("dravix-sim did not start");
+    return;
+  }
+  BootComm::BootPortHandle = PicBoot::OpenPIC("COM9", rate, 2000);
+  if (operation == Operation::Write) {
+    WriteProgramFile();
+    BootComm::EraseDeviceRange(First, Last);
+  }
+  const size_t wireBytes = operation == Operation::Erase   ? EraseWire()
+                           : operation == Operation::Write ? WriteWire()
+                                                           : ReadWire();
+  const double wireSeconds = double(wireBytes) * 10.0 / rate;
+  for (auto _ : state) {
+    const auto start = std::chrono::steady_clock::now();
+    int16_t result = 0;
+    switch (operation) {
+      case Operation::Erase: result = BootComm::EraseDeviceRange(First, Last); break;
+      case Operation::Write: result = BootComm::WriteDeviceRange(8, 1, 2, "PROGMEM.MCP"); break;
+      case Operation::Read: result = BootComm::ReadDeviceRange(First, Last, 1, 1, "READ.MCP"); break;
+    }
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    state.SetIterationTime(seconds);
+    if (result != 1) state.SkipWithError("transfer failed");
+    state.counters["wire_s"] = wireSeconds;
+    state.counters["ratio"] = seconds / wireSeconds;
+  }
+  state.counters["wire_bytes"] = double(wireBytes);
+  PicBoot::ClosePIC(BootComm::BootPortHandle);
+  BootComm::BootPortHandle = -1;
+}
+
+}  // namespace
+
+BENCHMARK_CAPTURE(Transfer, erase, Operation::Erase)
+    ->Arg(38400)->Arg(115200)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+BENCHMARK_CAPTURE(Transfer, write_verify, Operation::Write)
+    ->Arg(38400)->Arg(115200)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+BENCHMARK_CAPTURE(Transfer, read, Operation::Read)
+    ->Arg(38400)->Arg(115200)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+
+int main(int argc, char** argv) {
+  QTemporaryDir data;  // the data files go to a private folder, not the user's
+  setenv("XDG_DATA_HOME", data.path().toLocal8Bit().constData(), 1);
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
