@@ -529,6 +529,9 @@ bool FormParameters::EditorFocusEvent(QWidget* editor, QEvent* event) {
       const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
       if (reason == Qt::PopupFocusReason || reason == Qt::ActiveWindowFocusReason) return false;
       if (validating_) return false;
+      // The box finishes its own focus-out first (which clears its selection), so that a
+      // refused entry is left selected with the focus back in the box.
+      static_cast<QObject*>(editor)->event(event);
       validating_ = true;
       bool cancel = false;
       if (isText)
@@ -543,7 +546,7 @@ bool FormParameters::EditorFocusEvent(QWidget* editor, QEvent* event) {
       } else {
         Combo1_LostFocus();
       }
-      return false;
+      return true;
     }
     default:
       return false;
