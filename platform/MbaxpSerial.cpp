@@ -81,15 +81,18 @@ int MbaxpSerial::Transact(const uint8_t* request, uint8_t* rsp) {
   const int length = modbus_receive_confirmation(ctx_, rsp);
   if (length == -1) {
     const int16_t code = CodeForReceiveErrno(errno);
-    if (code != kReadError) Resynchronise();
+    // A reply that comes later than the time-out must not pass for the answer to the next
+    // request: after no reply, wait until the line has been silent for a whole time-out.
+    if (code == kNoReply) Resynchronise(ResponseTimeout(settings_, kRequestBytes));
+    else if (code != kReadError) Resynchronise(QuietTime(settings_));
     return -code;
   }
   if (length == 0) {  // libmodbus drops a frame of another slave without looking further
-    Resynchronise();
+    Resynchronise(QuietTime(settings_));
     return -kUnexpectedReply;
   }
   if (const int16_t bad = CheckHeader(request, rsp, length)) {
-    Resynchronise();
+    Resynchronise(QuietTime(settings_));
     return -bad;
   }
   return length;
@@ -106,14 +109,13 @@ int16_t MbaxpSerial::CheckHeader(const uint8_t* request, const uint8_t* rsp, int
   return kOk;
 }
 
-void MbaxpSerial::Resynchronise() {
-  // Read and drop bytes until the line has been silent for a frame gap, bounded so that a
+void MbaxpSerial::Resynchronise(std::chrono::microseconds quiet) {
+  // Read and drop bytes until the line has been silent for `quiet`, bounded so that a
   // line full of noise still lets the next request go out.
   const int fd = modbus_get_socket(ctx_);
   const int quietMs =
-      static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(QuietTime(settings_))
-                           .count()) + 1;
-  const auto deadline = std::chrono::steady_clock::now() +
+      static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(quiet).count()) + 1;
+  const auto deadline = std::chrono::steady_clock::now() + quiet +
                         4 * ResponseTimeout(settings_, kRequestBytes);
   uint8_t sink[256];
   while (std::chrono::steady_clock::now() < deadline) {
@@ -134,7 +136,7 @@ int16_t MbaxpSerial::ReadRegisters(int slave, int start, int count, uint16_t* wo
   const int length = Transact(request, rsp);
   if (length < 0) return static_cast<int16_t>(-length);
   if (rsp[2] != 2 * count || length != expected) {
-    Resynchronise();
+    Resynchronise(QuietTime(settings_));
     return kWrongByteCount;
   }
   for (int i = 0; i < count; ++i) {

@@ -7,6 +7,7 @@
 // Not thread-safe: the control's worker thread alone uses an open port.
 #include "platform/MbaxpLine.h"
 
+#include <chrono>
 #include <cstdint>
 #include <string>
 
@@ -33,7 +34,8 @@ class MbaxpSerial {
   // returns the reply's length or a negative result code.
   int Transact(const uint8_t* request, uint8_t* rsp);
   int16_t CheckHeader(const uint8_t* request, const uint8_t* rsp, int length) const;
-  void Resynchronise();
+  // Drops whatever the line carries until it has been silent for `quiet`.
+  void Resynchronise(std::chrono::microseconds quiet);
 
   modbus_t* ctx_ = nullptr;
   MbaxpLine::Settings settings_;

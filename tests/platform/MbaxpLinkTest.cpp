@@ -163,6 +163,19 @@ INSTANTIATE_TEST_SUITE_P(
                       FaultCase{"--fault-exception", {"--exception-code", "1"}, true, 1},
                       FaultCase{"--fault-slow", {"--slow-ms", "30"}, false, 0}));
 
+TEST_F(MbaxpLink, AReplyLaterThanTheTimeOutIsNotTakenForTheNextAnswer) {
+  // Every second request is answered 150 ms late, after the master gave up on it (its
+  // time-out at 38400 baud is about 104 ms). The read that follows asks for another register
+  // with the same count, so the late reply would fit it if the line were not drained.
+  Start({"--model", "2", "--fault-slow", "every:2", "--slow-ms", "150"});
+  for (int pair = 0; pair < 3; ++pair) {
+    EXPECT_EQ(Read(mbaxp, rec, 7, 1, 4, 1), (Outcome{7, 0}));
+    EXPECT_EQ(mbaxp.RegisterValue(7, 0), 2) << "the model code, not a late parameter count";
+    EXPECT_EQ(Read(mbaxp, rec, 8, 1, 12, 1), (Outcome{8, 10}));
+  }
+  EXPECT_EQ(sim->Stop()["injected_slow"], 3);
+}
+
 TEST_F(MbaxpLink, AVanishedPortEndsEveryRunWithAnError) {
   Start({"--model", "1", "--fault-vanish", "every:2"});
   EXPECT_EQ(Read(mbaxp, rec, 7, 1, 0, 10), (Outcome{7, 0}));
