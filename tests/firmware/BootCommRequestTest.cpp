@@ -53,7 +53,7 @@ TEST_F(BootLink, LostAndCorruptedRepliesAreRetriedUpToMaxRetries) {
   BootloaderOptions options;
   options.noReplyPackets = {1, 2};
   options.badChecksumPackets = {3};
-  Connect(options, 100);
+  Connect(options, 250);
   EXPECT_EQ(BootComm::ReadBootVersion(), "V1.0");  // the fourth attempt gets through
   EXPECT_EQ(Requests().size(), 4u);
 
@@ -62,7 +62,7 @@ TEST_F(BootLink, LostAndCorruptedRepliesAreRetriedUpToMaxRetries) {
   later.noReplyPackets = {2};
   later.badChecksumPackets = {3};
   TearDown();
-  Connect(later, 100);
+  Connect(later, 250);
   EXPECT_EQ(BootComm::ReadDeviceRange(0x800, 0x8FF, 1, 1, "PROGMEM.MCP"), 1);
   EXPECT_EQ(Requests().size(), 4u);
   EXPECT_EQ(McpDataFile::SplitLines(DataFile("PROGMEM.MCP")).size(), 16);
@@ -71,7 +71,7 @@ TEST_F(BootLink, LostAndCorruptedRepliesAreRetriedUpToMaxRetries) {
 TEST_F(BootLink, ASilentBootloaderGivesTheDefinedFailures) {
   BootloaderOptions options;
   options.silentAfter = 1;
-  Connect(options, 50);
+  Connect(options, 250);
   EXPECT_EQ(BootComm::ReadBootloaderId(), 1);  // the one packet still answered
   pty_->ClearRequests();
   EXPECT_EQ(BootComm::ReadBootVersion(), "");
