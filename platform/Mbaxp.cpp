@@ -226,36 +226,32 @@ bool Refuse(int16_t& lastError, int16_t code) {
 
 bool Mbaxp::DefineReadRequest(int16_t id, int16_t slave, int32_t startRegister, int16_t count,
                               int32_t intervalMs) {
-  if (!State::ValidId(id) || slave < 1 || slave > 247 || startRegister < 0 || count < 1 ||
-      count > kMaxWords || startRegister + count > 0x10000 || intervalMs < 0) {
+  if (count < 1 || count > kMaxWords || startRegister < 0 || startRegister + count > 0x10000) {
     return Refuse(d->lastError, kIndexError);
   }
-  std::lock_guard lock(d->mutex);
-  Request& r = d->requests[id];
-  if (r.busy) return Refuse(d->lastError, kReserved);
-  r.defined = true;
-  r.write = false;
-  r.slave = slave;
-  r.reg = startRegister;
-  r.count = count;
-  r.intervalMs = intervalMs;
-  r.started = false;
-  return true;
+  return Define(id, false, slave, startRegister, count, intervalMs);
 }
 
 bool Mbaxp::DefineWriteRequest(int16_t id, int16_t slave, int32_t reg, int32_t intervalMs) {
-  if (!State::ValidId(id) || slave < 1 || slave > 247 || reg < 0 || reg > 0xFFFF ||
-      intervalMs < 0) {
+  if (reg < 0 || reg > 0xFFFF) return Refuse(d->lastError, kIndexError);
+  return Define(id, true, slave, reg, 1, intervalMs);
+}
+
+// A new definition replaces the old one once its run has ended; the words stay, so a word
+// set before a write's definition is the word written.
+bool Mbaxp::Define(int16_t id, bool write, int16_t slave, int32_t reg, int16_t count,
+                   int32_t intervalMs) {
+  if (!State::ValidId(id) || slave < 1 || slave > 247 || intervalMs < 0) {
     return Refuse(d->lastError, kIndexError);
   }
   std::lock_guard lock(d->mutex);
   Request& r = d->requests[id];
   if (r.busy) return Refuse(d->lastError, kReserved);
   r.defined = true;
-  r.write = true;
+  r.write = write;
   r.slave = slave;
   r.reg = reg;
-  r.count = 1;
+  r.count = count;
   r.intervalMs = intervalMs;
   r.started = false;
   return true;

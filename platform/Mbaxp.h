@@ -90,6 +90,8 @@ class Mbaxp : public QObject {
   void RequestError(int16_t id, int16_t code);
 
  private:
+  bool Define(int16_t id, bool write, int16_t slave, int32_t reg, int16_t count,
+              int32_t intervalMs);
   struct State;
   std::unique_ptr<State> d;
 };
