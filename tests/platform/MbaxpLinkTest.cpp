@@ -85,10 +85,10 @@ Outcome Write(Mbaxp& m, Recorder& r, int16_t id, int slave, int reg, int16_t val
 
 class MbaxpLink : public ::testing::Test {
  protected:
-  void Start(const QStringList& options = {}) {
+  void Start(const QStringList& options = {}, int16_t baud = kBaud38400) {
     sim = std::make_unique<SimProcess>(options, 1);
     ASSERT_TRUE(sim->Running()) << sim->Log().toStdString();
-    Configure(mbaxp);
+    Configure(mbaxp, 1, baud);
     ASSERT_TRUE(mbaxp.OpenPort()) << "error " << mbaxp.LastError();
   }
   std::unique_ptr<SimProcess> sim;
@@ -220,7 +220,9 @@ TEST_F(MbaxpLink, RepeatedReadsRunUntilStoppedAndStopOfAnIdleIdDoesNothing) {
   ASSERT_TRUE(mbaxp.StartRequest(7));
   ASSERT_TRUE(PumpUntil([&] { return rec.all.size() >= 5; }));
   mbaxp.StopRequest(7);
-  Pump(100ms);
+  // A read already on the wire still reports; nothing starts after it.
+  ASSERT_TRUE(PumpUntil([&] { return !mbaxp.RequestBusy(7); }));
+  Pump(50ms);
   const size_t stopped = rec.all.size();
   Pump(200ms);
   EXPECT_EQ(rec.all.size(), stopped);
@@ -228,12 +230,14 @@ TEST_F(MbaxpLink, RepeatedReadsRunUntilStoppedAndStopOfAnIdleIdDoesNothing) {
 }
 
 TEST_F(MbaxpLink, ARunOnceRequestGoesNextAfterTheTransactionOnTheWire) {
-  Start({"--model", "2"});
+  // Paced at 9600 baud a read of 32 registers takes about 96 ms, so no more than one
+  // further read can end between the last delivery and the call below.
+  Start({"--model", "2", "--pace", "--baud", "2"}, kBaud9600);
   for (int16_t i = 0; i < 6; ++i) {
     ASSERT_TRUE(mbaxp.DefineReadRequest(7 + i, 1, 1 + 32 * i, 32, 0));
     ASSERT_TRUE(mbaxp.StartRequest(7 + i));
   }
-  ASSERT_TRUE(PumpUntil([&] { return rec.all.size() >= 12; }));
+  ASSERT_TRUE(PumpUntil([&] { return rec.all.size() >= 3; }));
   mbaxp.SetRegisterValue(0, 0, 7);
   ASSERT_TRUE(mbaxp.DefineWriteRequest(0, 1, 150, 1000));
   QCoreApplication::processEvents();
@@ -254,7 +258,9 @@ TEST_F(MbaxpLink, ARunOnceRequestGoesNextAfterTheTransactionOnTheWire) {
 }
 
 TEST_F(MbaxpLink, BusyTurnsFalseWhenTheOutcomeIsKnownWithoutAnEventLoop) {
-  Start({"--model", "4"});
+  // Replies come 60 ms late (within the time-out), so a run is still pending when the
+  // second ExecuteRequest below is made.
+  Start({"--model", "4", "--fault-slow", "every:1", "--slow-ms", "60"});
   ASSERT_TRUE(mbaxp.DefineReadRequest(1, 1, 4, 1, 3000));
   ASSERT_TRUE(mbaxp.ExecuteRequest(1));
   // The boot-mode entry polls like this, without pumping messages.
