@@ -99,19 +99,12 @@ TEST_F(BootLink, EraseWriteVerifyAndReadBackOfASampleImage) {
   EXPECT_EQ(requests[1][1], 16);
 
   ASSERT_EQ(BootComm::ReadDeviceRange(0x800, 0xBFFF, 1, 1, "READBACK.MCP"), 1);
-  std::map<uint32_t, McpDataFile::Line> device;
-  for (const QByteArray& text : McpDataFile::SplitLines(DataFile("READBACK.MCP"))) {
-    McpDataFile::Line line;
-    ASSERT_TRUE(McpDataFile::ParseLine(text, line));
-    device[line.Address] = line;
-  }
+  const auto device = ParsedLines("READBACK.MCP");
   ASSERT_EQ(device.size(), 2944u);
   std::set<uint32_t> imaged;
-  for (const QByteArray& text : written) {
-    McpDataFile::Line line;
-    ASSERT_TRUE(McpDataFile::ParseLine(text, line));
-    EXPECT_EQ(device[line.Address].Bytes, line.Bytes) << std::hex << line.Address;
-    imaged.insert(line.Address);
+  for (const auto& [address, line] : ParsedLines("PROGMEM.MCP")) {
+    EXPECT_EQ(device.at(address).Bytes, line.Bytes) << std::hex << address;
+    imaged.insert(address);
   }
   ASSERT_GT(imaged.size(), 100u);
   for (const auto& [address, line] : device) {

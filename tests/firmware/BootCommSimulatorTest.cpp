@@ -10,15 +10,6 @@
 
 namespace {
 
-std::map<uint32_t, McpDataFile::Line> ParsedLines(const QString& name) {
-  std::map<uint32_t, McpDataFile::Line> out;
-  for (const QByteArray& text : McpDataFile::SplitLines(DataFile(name))) {
-    McpDataFile::Line line;
-    if (McpDataFile::ParseLine(text, line)) out[line.Address] = line;
-  }
-  return out;
-}
-
 TEST(BootCommSimulator, UpgradeOfASimulatedControllerInBootMode) {
   const QString image = TestPaths::BinDir() + "/Firmware/F70403.hex";
   ASSERT_TRUE(HexFileAccess::FileExists(image)) << "build the sample images first";

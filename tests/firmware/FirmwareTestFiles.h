@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include "firmware/HexFileAccess.h"
 #include "firmware/McpDataFile.h"
 
@@ -53,5 +55,15 @@ inline const QByteArray EndRecord = ":00000001FF\r\n";
 inline QByteArray Counting(int n, int first = 0) {
   QByteArray out;
   for (int i = 0; i < n; ++i) out.append(char((first + i) & 0xFF));
+  return out;
+}
+
+// The lines of a data file by address (lines not in the format are left out).
+inline std::map<uint32_t, McpDataFile::Line> ParsedLines(const QString& name) {
+  std::map<uint32_t, McpDataFile::Line> out;
+  for (const QByteArray& text : McpDataFile::SplitLines(DataFile(name))) {
+    McpDataFile::Line line;
+    if (McpDataFile::ParseLine(text, line)) out[line.Address] = line;
+  }
   return out;
 }
