@@ -1,0 +1,211 @@
+#pragma once
+// Fixture of the link tests: the real main window on the offscreen platform over the
+// build's Presets.dx, the controller simulator on a pty as COM1, every message box recorded
+// and answered from a script, and the read/write question answered by clicking its button.
+#include <QApplication>
+#include <QFile>
+#include <QString>
+#include <QStringList>
+#include <QTimer>
+#include <QToolButton>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "link/FormReadWritePrompt.h"
+#include "link/MDIFormMain.h"
+#include "model/Global.h"
+#include "platform/Mbaxp.h"
+#include "platform/SettingsStore.h"
+#include "tests/support/SimProcess.h"
+#include "tests/support/TestPaths.h"
+
+namespace LinkTesting {
+
+using namespace std::chrono_literals;
+
+// Runs the event loop until cond holds; the limit only keeps a broken link from hanging the
+// run, it is no expectation on speed.
+inline bool PumpUntil(const std::function<bool()>& cond, std::chrono::milliseconds limit = 30s) {
+  const auto deadline = std::chrono::steady_clock::now() + limit;
+  while (!cond()) {
+    if (std::chrono::steady_clock::now() > deadline) return false;
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+  }
+  return true;
+}
+
+inline void Pump(std::chrono::milliseconds d) { PumpUntil([] { return false; }, d); }
+
+// Writes one register of the simulator through a master of its own, before the main window
+// opens the port (the controller's read-only identification words included, as a device
+// with other firmware would report them).
+inline bool WriteDeviceRegister(int16_t reg, int16_t value, int16_t slave = 1) {
+  Mbaxp m;
+  m.SetComPort(1);
+  m.SetBaudRate(8);
+  m.SetParity(0);
+  m.SetStopBits(1);
+  m.SetDataBits(1);
+  if (!m.OpenPort()) return false;
+  bool done = false, ok = false;
+  QObject::connect(&m, &Mbaxp::RequestComplete, [&](int16_t) { done = ok = true; });
+  QObject::connect(&m, &Mbaxp::RequestError, [&](int16_t, int16_t) { done = true; });
+  m.SetRegisterValue(1, 0, value);
+  if (!m.DefineWriteRequest(1, slave, reg, 1000) || !m.ExecuteRequest(1)) return false;
+  PumpUntil([&] { return done; });
+  m.ClosePort();
+  return ok;
+}
+
+class LinkTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    QFile::remove(SettingsStore::FilePath(MDIFormMain::SettingsAppName()));
+    previousHandler_ = Global::SetMessageHandler([this](const Global::MessageRecord& record) {
+      messages.push_back(record);
+      if (answers.empty()) return static_cast<int32_t>(Global::IdOk);
+      const int32_t answer = answers.front();
+      answers.pop_front();
+      return answer;
+    });
+  }
+
+  void TearDown() override {
+    window.reset();
+    sim.reset();
+    Global::SetMessageHandler(previousHandler_);
+  }
+
+  // The simulator as COM1 with these options; false (and a failure) when it did not start.
+  bool StartSim(const QStringList& options) {
+    sim = std::make_unique<SimProcess>(options, 1);
+    const bool running = sim->Running();
+    EXPECT_TRUE(running) << sim->Log().toStdString();
+    return running;
+  }
+
+  MDIFormMain& StartWindow() {
+    window = std::make_unique<MDIFormMain>(TestPaths::PresetsFile());
+    window->MDIForm_Load(QString());
+    // Connected after the window's own handlers, so an outcome is seen once handled.
+    QObject::connect(window->Mbaxp1(), &Mbaxp::RequestComplete,
+                     [this](int16_t id) { outcomes.push_back({id, 0}); });
+    QObject::connect(window->Mbaxp1(), &Mbaxp::RequestError,
+                     [this](int16_t id, int16_t code) { outcomes.push_back({id, code}); });
+    return *window;
+  }
+
+  ClassDravix& DX() { return window->DX; }
+
+  // Answers the next read/write question by clicking the button with this key; a button
+  // that cannot be pressed leaves the question open, and Cancel then ends it.
+  void AnswerQuestion(const QString& key) {
+    questionAsked = false;
+    auto* timer = new QTimer;
+    timer->setInterval(5);
+    QObject::connect(timer, &QTimer::timeout, [this, timer, key] {
+      for (QWidget* w : QApplication::topLevelWidgets()) {
+        auto* prompt = qobject_cast<FormReadWritePrompt*>(w);
+        if (!prompt || !prompt->isVisible()) continue;
+        questionAsked = true;
+        writeOffered = prompt->Button(QStringLiteral("Write"))->isEnabled();
+        prompt->Button(key)->click();
+        if (prompt->isVisible()) prompt->Button(QStringLiteral("Cancel"))->click();
+        timer->stop();
+        timer->deleteLater();
+        return;
+      }
+    });
+    timer->start();
+  }
+
+  // Tools > Online with the question answered by key.
+  void GoOnline(const QString& key = QStringLiteral("Read")) {
+    AnswerQuestion(key);
+    window->mnuToolsOnline_Click();
+  }
+
+  // Waits for n more completed requests.
+  bool WaitCompletions(int n) {
+    const int32_t target = window->ValidResponseCount + n;
+    return PumpUntil([&] { return window->ValidResponseCount >= target; });
+  }
+
+  // Online, identified and every block of the plan polled at least once.
+  bool WaitPolling() {
+    if (!PumpUntil([&] {
+          return DX().Model() != 0 && window->DX.Scanlist().NumberOfReadScans() > 0 &&
+                 !DX().WriteAllPending();
+        }))
+      return false;
+    return WaitRefresh();
+  }
+
+  // Every block of the plan completed once more after now.
+  bool WaitRefresh() {
+    const size_t from = outcomes.size();
+    return PumpUntil([&] {
+      const int16_t n = DX().Scanlist().NumberOfReadScans();
+      if (n == 0) return false;
+      std::vector<bool> seen(size_t(n), false);
+      for (size_t i = from; i < outcomes.size(); ++i) {
+        const int block = outcomes[i].id - 7;
+        if (outcomes[i].code == 0 && block >= 0 && block < n) seen[size_t(block)] = true;
+      }
+      return std::find(seen.begin(), seen.end(), false) == seen.end();
+    });
+  }
+
+  // Waits for the outcome of request id after now; its code (0 completed), -1 for none.
+  int16_t WaitOutcome(int16_t id, size_t from) {
+    int16_t code = -1;
+    PumpUntil([&] {
+      for (size_t i = from; i < outcomes.size(); ++i)
+        if (outcomes[i].id == id) {
+          code = outcomes[i].code;
+          return true;
+        }
+      return false;
+    });
+    return code;
+  }
+
+  // Stores a value in the model without sending it, as a file load would.
+  void StoreOnly(int16_t tag, int32_t value) {
+    const bool all = DX().WriteAllPending();
+    DX().SetWriteAllPending(true);
+    DX().SetParamValue(tag, value);
+    DX().SetWriteAllPending(all);
+  }
+
+  std::vector<QString> Prompts() const {
+    std::vector<QString> prompts;
+    for (const auto& m : messages) prompts.push_back(m.Prompt);
+    return prompts;
+  }
+
+  QString CommStatus() const { return window->StatusPanelText(1); }
+
+  std::unique_ptr<SimProcess> sim;
+  std::unique_ptr<MDIFormMain> window;
+  struct Outcome {
+    int16_t id;
+    int16_t code;
+  };
+  std::vector<Outcome> outcomes;
+  std::vector<Global::MessageRecord> messages;
+  std::deque<int32_t> answers;
+  bool questionAsked = false;
+  bool writeOffered = false;
+
+ private:
+  Global::MessageHandler previousHandler_;
+};
+
+}  // namespace LinkTesting
