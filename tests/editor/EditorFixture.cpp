@@ -108,6 +108,12 @@ void EditorTest::Load(int16_t model, int16_t count, const std::map<int16_t, Pres
   OpenWindow();
 }
 
+void EditorTest::LoadPresetsFile(const QString& path, int16_t model, DravixHost* host) {
+  dx_ = std::make_unique<ClassDravix>(path, host);
+  ASSERT_EQ(dx_->InitParamsFromPresetsFile(model), 0);
+  OpenWindow();
+}
+
 void EditorTest::OpenWindow() {
   form_ = std::make_unique<FormParameters>(*dx_);
   form_->show();

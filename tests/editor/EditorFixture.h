@@ -16,6 +16,7 @@
 #include "model/ClassDravix.h"
 #include "model/Global.h"
 
+class DravixHost;
 class QTreeWidgetItem;
 
 // One parameter row of a test presets table.
@@ -49,6 +50,9 @@ class EditorTest : public ::testing::Test {
 
   // Loads `model` with `count` tags and the overrides, then opens and shows the window.
   void Load(int16_t model, int16_t count, const std::map<int16_t, PresetRow>& rows = {});
+  // Loads `model` from an existing presets file (the build's Presets.dx, say) into a model
+  // that reaches the link through host, then opens and shows the window.
+  void LoadPresetsFile(const QString& path, int16_t model, DravixHost* host);
   void OpenWindow();
 
   // ---- The list ----
