@@ -3,7 +3,10 @@
 // message box recorded and answered from a script, the file and printer dialogs answered
 // from a script, and the real main window on the offscreen platform over the build's
 // Presets.dx.
+#include <QApplication>
+#include <QDialog>
 #include <QDir>
+#include <QTimer>
 #include <QFile>
 #include <QStandardPaths>
 #include <QPrinter>
@@ -12,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -21,6 +25,20 @@
 #include "model/Global.h"
 #include "platform/SettingsStore.h"
 #include "tests/support/TestPaths.h"
+
+// Runs action on the next modal dialog as soon as its modal show has started.
+inline void OnNextModal(std::function<void(QDialog*)> action) {
+  auto* timer = new QTimer;
+  timer->setInterval(5);
+  QObject::connect(timer, &QTimer::timeout, [timer, action] {
+    if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+      timer->stop();
+      timer->deleteLater();
+      action(dialog);
+    }
+  });
+  timer->start();
+}
 
 // The main window with the Ctrl key held or not, as the test chooses.
 class TestMainWindow : public MDIFormMain {
@@ -53,8 +71,9 @@ class MainWindowTest : public ::testing::Test {
         {[this](FileDialogs::Kind kind, const QString&) -> std::optional<QString> {
            dialogs.push_back(kind);
            if (fileAnswers.empty()) return std::nullopt;
-           auto answer = fileAnswers.front();
+           const QString answer = fileAnswers.front();
            fileAnswers.pop_front();
+           if (answer.isEmpty()) return std::nullopt;
            return answer;
          },
          [this](QPrinter& printer) -> std::optional<int> {
@@ -109,7 +128,7 @@ class MainWindowTest : public ::testing::Test {
   std::vector<Global::MessageRecord> messages;
   std::deque<int32_t> answers;
   std::vector<FileDialogs::Kind> dialogs;
-  std::deque<std::optional<QString>> fileAnswers;
+  std::deque<QString> fileAnswers;  // "" answers Cancel
   int printerDialogs = 0;
   int printerCopies = 0;
 

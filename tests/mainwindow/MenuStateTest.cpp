@@ -1,0 +1,131 @@
+// The menu and toolbar states across start-up, a model load, the link opening and closing
+// and File > Close, and the toolbar's dispatch.
+#include "tests/mainwindow/MainWindowFixture.h"
+
+#include <QAction>
+#include <QPushButton>
+#include <QRadioButton>
+
+#include "link/FormSelectModel.h"
+#include "tests/support/SimProcess.h"
+
+namespace {
+
+// One line per state: 1 enabled (or checked for "Online"), 0 not.
+std::string MenuState(const MDIFormMain& w) {
+  auto bit = [](bool b) { return b ? '1' : '0'; };
+  QString s;
+  auto add = [&](const char* name, bool value) {
+    s += QString::fromLatin1(name) + '=' + bit(value) + ' ';
+  };
+  add("New", w.mnuFileNew->isEnabled());
+  add("Close", w.mnuFileClose->isEnabled());
+  add("Save", w.mnuFileSave[0]->isEnabled());
+  add("SaveAs", w.mnuFileSave[1]->isEnabled());
+  add("Print", w.mnuFilePrint->isEnabled());
+  add("Notes", w.mnuFileNotes->isEnabled());
+  add("Prefs", w.mnuOptionsPreferences->isEnabled());
+  add("Params", w.mnuToolsParams->isEnabled());
+  add("Checkout", w.mnuToolsCheckout->isEnabled());
+  add("Online", w.mnuToolsOnline->isChecked());
+  add("Upgrade", w.mnuToolsUpgradeFirmware->isEnabled());
+  add("bOnline", w.ToolbarButton("Online")->isEnabled());
+  add("bOffline", w.ToolbarButton("Offline")->isEnabled());
+  add("bParams", w.ToolbarButton("Parameters")->isEnabled());
+  add("bSaveDX", w.ToolbarButton("Save DX")->isEnabled());
+  return s.trimmed().toStdString();
+}
+
+// Picks a model in the New dialog.
+void NewModel(MDIFormMain& w, int16_t model) {
+  OnNextModal([model](QDialog* dialog) {
+    auto* picker = qobject_cast<FormSelectModel*>(dialog);
+    ASSERT_NE(picker, nullptr);
+    picker->OptionModel[static_cast<size_t>(model)]->click();
+    picker->CommandOK->click();
+  });
+  w.mnuFileNew_Click();
+}
+
+TEST_F(MainWindowTest, StateTableAcrossModelLoadLinkAndClose) {
+  SimProcess sim({"--model", "2"}, 1);
+  ASSERT_TRUE(sim.Running()) << sim.Log().toStdString();
+  // The checkout item must be visible to show its enabled state.
+  Start("/CHECKOUT");
+  EXPECT_EQ(MenuState(*window),
+            "New=1 Close=0 Save=0 SaveAs=0 Print=0 Notes=0 Prefs=0 Params=0 Checkout=0 Online=0 "
+            "Upgrade=1 bOnline=1 bOffline=0 bParams=0 bSaveDX=0");
+  // Items that are never disabled.
+  for (QAction* a : {window->mnuFileOpen, window->mnuFileExit, window->mnuOptionsComms,
+                     window->mnuToolsCommStatus, window->mnuHelpAbout})
+    EXPECT_TRUE(a->isEnabled()) << a->objectName().toStdString();
+  EXPECT_FALSE(window->mnuToolsDebug->isVisible());
+
+  NewModel(*window, 2);
+  EXPECT_EQ(window->DX.Model(), 2);
+  EXPECT_EQ(MenuState(*window),
+            "New=1 Close=1 Save=1 SaveAs=1 Print=1 Notes=1 Prefs=1 Params=1 Checkout=1 Online=0 "
+            "Upgrade=1 bOnline=1 bOffline=0 bParams=1 bSaveDX=0");
+
+  bool readFlag = true;
+  window->GoOnline(readFlag);
+  ASSERT_TRUE(window->Mbaxp1()->PortOpen());
+  EXPECT_EQ(MenuState(*window),
+            "New=0 Close=0 Save=1 SaveAs=1 Print=1 Notes=1 Prefs=1 Params=1 Checkout=1 Online=1 "
+            "Upgrade=0 bOnline=0 bOffline=1 bParams=1 bSaveDX=1");
+
+  window->GoOffline();
+  EXPECT_FALSE(window->Mbaxp1()->PortOpen());
+  EXPECT_EQ(window->StatusPanelText(1), "Communication Status: Offline");
+  EXPECT_EQ(MenuState(*window),
+            "New=1 Close=1 Save=1 SaveAs=1 Print=1 Notes=1 Prefs=1 Params=1 Checkout=1 Online=0 "
+            "Upgrade=1 bOnline=1 bOffline=0 bParams=1 bSaveDX=0");
+
+  window->mnuFileClose_Click();
+  EXPECT_EQ(MenuState(*window),
+            "New=1 Close=0 Save=1 SaveAs=1 Print=1 Notes=1 Prefs=1 Params=1 Checkout=1 Online=0 "
+            "Upgrade=1 bOnline=1 bOffline=0 bParams=0 bSaveDX=0");
+  EXPECT_EQ(window->StatusPanelText(2), "");
+}
+
+TEST_F(MainWindowTest, ModelLoadWhileOnlineLeavesCloseDisabled) {
+  SimProcess sim({"--model", "1"}, 1);
+  ASSERT_TRUE(sim.Running()) << sim.Log().toStdString();
+  Start();
+  bool readFlag = true;
+  window->GoOnline(readFlag);
+  ASSERT_TRUE(window->Mbaxp1()->PortOpen());
+  ASSERT_EQ(window->DX.InitParamsFromPresetsFile(1), 0);
+  EXPECT_FALSE(window->mnuFileClose->isEnabled());
+  EXPECT_TRUE(window->mnuToolsParams->isEnabled());
+  EXPECT_EQ(window->StatusPanelText(2), "DX5200-HVL");
+  window->GoOffline();
+}
+
+TEST_F(MainWindowTest, OnlineItemAndBothButtonsToggleByTheCheckMark) {
+  SimProcess sim({"--model", "2"}, 1);
+  ASSERT_TRUE(sim.Running()) << sim.Log().toStdString();
+  Start();
+  ASSERT_FALSE(window->mnuToolsOnline->isChecked());
+  // "Offline" pressed while offline still toggles: it looks at the check mark.
+  window->GoOffline();
+  window->mnuToolsOnline->setChecked(true);
+  window->Toolbar1_ButtonClick("Offline");
+  EXPECT_FALSE(window->Mbaxp1()->PortOpen());
+  EXPECT_FALSE(window->mnuToolsOnline->isChecked());
+  window->Toolbar1_ButtonClick("no such key");
+  EXPECT_TRUE(messages.empty());
+}
+
+TEST_F(MainWindowTest, CheckoutItemAppearsAfterTheAboutBoxIconClick) {
+  Start();
+  ASSERT_FALSE(window->mnuToolsCheckout->isVisible());
+  OnNextModal([](QDialog* about) {
+    QMetaObject::invokeMethod(about, "IconClicked");
+    about->accept();
+  });
+  window->mnuHelpAbout_Click();
+  EXPECT_TRUE(window->mnuToolsCheckout->isVisible());
+}
+
+}  // namespace
