@@ -1,11 +1,15 @@
 // Every model table of the built Presets.dx satisfies what the model load and the rest of
 // the program rely on: the count row, complete rows, limits that hold their presets and fit a
 // register, names a parameter file can store, and unit codes the display can resolve.
+#include "platform/Database.h"
 #include "tests/presets/PresetsTables.h"
+#include "tests/support/TestPaths.h"
 
 #include <gtest/gtest.h>
 
 #include <QSet>
+
+#include <algorithm>
 
 namespace {
 
@@ -119,6 +123,20 @@ TEST(PresetsUnits, ClassesHoldTheTextsTheDisplayUses) {
   // The user-defined unit starts with a text the preferences dialog can hold (7 characters).
   EXPECT_FALSE(b.Units[10][0].isEmpty());
   EXPECT_LE(b.Units[10][0].size(), 7);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(PresetsFile, HoldsTheFourModelsAndTheUnitsAndNothingForNoModel) {
+  // Model 0 ("UNDEFINED") has no table, so loading it fails instead of loading anything.
+  auto db = Database::Open(TestPaths::PresetsFile(), true);
+  std::vector<QString> names = db->TableNames();
+  std::sort(names.begin(), names.end());
+  const std::vector<QString> expected = {"DX5200-HVL", "DX5200-PID", "DX5200-WNDL", "DX5210-TPX",
+                                         "Units"};
+  EXPECT_EQ(names, expected);
 }
 
 }  // namespace
