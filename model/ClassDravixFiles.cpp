@@ -82,7 +82,7 @@ int16_t ClassDravix::SaveFile(const QString& FileName) {
   const QString tempPath = temp.fileName();
   temp.close();
   try {
-    auto db = Database::Create(tempPath);
+    auto db = Database::Create(tempPath, Database::CreateMode::Scratch);
     db->BeginTrans();
     db->CreateTable(SettingsTable());
     auto rs = db->OpenTable(kSettings);
@@ -105,6 +105,7 @@ int16_t ClassDravix::SaveFile(const QString& FileName) {
     props->Close();
     db->CommitTrans();
     db->Close();
+    Database::Sync(tempPath);
   } catch (const DatabaseError& e) {
     qWarning("Cannot save %s: %s", qPrintable(FileName), qPrintable(e.Description()));
     QFile::remove(tempPath);

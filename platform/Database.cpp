@@ -1,9 +1,15 @@
 #include "platform/Database.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 
 #include <limits>
 
@@ -167,7 +173,7 @@ std::unique_ptr<Database> Database::Open(const QString& path, bool readOnly) {
   return result;
 }
 
-std::unique_ptr<Database> Database::Create(const QString& path) {
+std::unique_ptr<Database> Database::Create(const QString& path, CreateMode mode) {
   const QFileInfo info(path);
   if (info.exists() && (info.size() > 0 || !info.isFile()))
     throw DatabaseError(QStringLiteral("Database '%1' already exists.").arg(path));
@@ -179,9 +185,20 @@ std::unique_ptr<Database> Database::Create(const QString& path) {
     throw DatabaseError(QStringLiteral("Could not create '%1': %2.").arg(path, msg));
   }
   std::unique_ptr<Database> result(new Database(db, path));
+  if (mode == CreateMode::Scratch) {
+    Exec(db, QStringLiteral("PRAGMA journal_mode = OFF"), QStringLiteral("Could not create '%1'").arg(path));
+    Exec(db, QStringLiteral("PRAGMA synchronous = OFF"), QStringLiteral("Could not create '%1'").arg(path));
+  }
   // Write the header now, so that even a database without tables is a valid file.
   Exec(db, QStringLiteral("PRAGMA user_version = 1"), QStringLiteral("Could not create '%1'").arg(path));
   return result;
+}
+
+void Database::Sync(const QString& path) {
+  const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+  const bool ok = fd >= 0 && ::fsync(fd) == 0;
+  if (fd >= 0) ::close(fd);
+  if (!ok) throw DatabaseError(QStringLiteral("Could not write '%1' to the disk: %2.").arg(path, QString::fromLocal8Bit(std::strerror(errno))));
 }
 
 QString Database::Path() const { return path_; }
@@ -268,7 +285,7 @@ void Database::Close() {
 Recordset::Recordset(Database* db, TableDef def, bool readOnly)
     : db_(db), def_(std::move(def)), readOnly_(readOnly) {}
 
-Recordset::~Recordset() = default;
+Recordset::~Recordset() { Close(); }
 
 void Recordset::Load() {
   QStringList cols;
@@ -346,29 +363,38 @@ void Recordset::SetValue(const QString& field, const QVariant& value) {
 
 void Recordset::Update() {
   if (!adding_) throw DatabaseError(QStringLiteral("Update without AddNew in table '%1'.").arg(def_.Name));
-  QStringList cols, params;
-  for (int i = 0; i < int(def_.Fields.size()); ++i) {
-    cols << Quote(def_.Fields[size_t(i)].Name);
-    params << QStringLiteral("?%1").arg(i + 1);
-  }
-  Statement st(db_->Handle(), QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                                  .arg(Quote(def_.Name), cols.join(QStringLiteral(", ")),
-                                       params.join(QStringLiteral(", "))));
-  std::vector<QByteArray> keep;
-  keep.reserve(newRow_.size());
-  for (int i = 0; i < int(newRow_.size()); ++i) {
-    const QVariant& v = newRow_[size_t(i)];
-    if (v.isNull()) {
-      sqlite3_bind_null(st.get(), i + 1);
-    } else if (def_.Fields[size_t(i)].Type == FieldType::Integer16 ||
-               def_.Fields[size_t(i)].Type == FieldType::Integer32) {
-      sqlite3_bind_int64(st.get(), i + 1, v.toLongLong());
-    } else {
-      keep.push_back(v.toString().toUtf8());
-      sqlite3_bind_text(st.get(), i + 1, keep.back().constData(), int(keep.back().size()), SQLITE_TRANSIENT);
+  sqlite3* db = db_->Handle();
+  if (!insert_) {
+    QStringList cols, params;
+    for (int i = 0; i < int(def_.Fields.size()); ++i) {
+      cols << Quote(def_.Fields[size_t(i)].Name);
+      params << QStringLiteral("?%1").arg(i + 1);
+    }
+    const QByteArray sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                               .arg(Quote(def_.Name), cols.join(QStringLiteral(", ")), params.join(QStringLiteral(", ")))
+                               .toUtf8();
+    if (sqlite3_prepare_v2(db, sql.constData(), int(sql.size()), &insert_, nullptr) != SQLITE_OK) {
+      insert_ = nullptr;
+      Fail(db, QStringLiteral("Could not add a row to table '%1'").arg(def_.Name));
     }
   }
-  st.Step(QStringLiteral("Could not add a row to table '%1'").arg(def_.Name));
+  sqlite3_reset(insert_);
+  sqlite3_clear_bindings(insert_);
+  for (int i = 0; i < int(newRow_.size()); ++i) {
+    const QVariant& v = newRow_[size_t(i)];
+    const FieldType type = def_.Fields[size_t(i)].Type;
+    if (v.isNull()) {
+      sqlite3_bind_null(insert_, i + 1);
+    } else if (type == FieldType::Integer16 || type == FieldType::Integer32) {
+      sqlite3_bind_int64(insert_, i + 1, v.toLongLong());
+    } else {
+      const QByteArray text = v.toString().toUtf8();
+      sqlite3_bind_text(insert_, i + 1, text.constData(), int(text.size()), SQLITE_TRANSIENT);
+    }
+  }
+  const int rc = sqlite3_step(insert_);
+  sqlite3_reset(insert_);
+  if (rc != SQLITE_DONE) Fail(db, QStringLiteral("Could not add a row to table '%1'").arg(def_.Name));
   rows_.push_back(std::move(newRow_));
   newRow_.clear();
   adding_ = false;
@@ -381,6 +407,10 @@ void Recordset::CancelUpdate() {
 }
 
 void Recordset::Close() {
+  if (insert_) {
+    sqlite3_finalize(insert_);
+    insert_ = nullptr;
+  }
   rows_.clear();
   pos_ = 0;
   adding_ = false;

@@ -24,6 +24,7 @@
 #include <vector>
 
 struct sqlite3;
+struct sqlite3_stmt;
 
 class DatabaseError : public std::runtime_error {
  public:
@@ -53,8 +54,14 @@ class Database {
   // Opens an existing database file; a missing file, a file that is not a database or
   // one that is damaged throws.
   static std::unique_ptr<Database> Open(const QString& path, bool readOnly = false);
+  // How a new file is written. Scratch suits a file that takes its final name only once
+  // it is complete (written beside, then renamed): no rollback journal and no syncs on
+  // each commit; Sync() the closed file before renaming it.
+  enum class CreateMode { Durable, Scratch };
   // Creates a new, empty database file. An existing non-empty file is refused.
-  static std::unique_ptr<Database> Create(const QString& path);
+  static std::unique_ptr<Database> Create(const QString& path, CreateMode mode = CreateMode::Durable);
+  // Flushes a closed database file to the disk.
+  static void Sync(const QString& path);
 
   ~Database();
   Database(const Database&) = delete;
@@ -131,4 +138,5 @@ class Recordset {
   int64_t pos_ = 0;
   bool adding_ = false;
   std::vector<QVariant> newRow_;
+  sqlite3_stmt* insert_ = nullptr;  // prepared once, reused by every Update()
 };
