@@ -8,7 +8,7 @@ namespace MbaxpLine {
 
 namespace {
 // The slave's own processing time and the operating system's latency before its first byte.
-constexpr std::chrono::microseconds kTurnaround{100000};
+constexpr std::chrono::microseconds kTurnaround{250000};
 constexpr std::chrono::microseconds kMinByteGap{20000};
 constexpr std::chrono::microseconds kMinQuiet{10000};
 

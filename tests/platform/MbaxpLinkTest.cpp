@@ -164,10 +164,10 @@ INSTANTIATE_TEST_SUITE_P(
                       FaultCase{"--fault-slow", {"--slow-ms", "30"}, false, 0}));
 
 TEST_F(MbaxpLink, AReplyLaterThanTheTimeOutIsNotTakenForTheNextAnswer) {
-  // Every second request is answered 150 ms late, after the master gave up on it (its
-  // time-out at 38400 baud is about 104 ms). The read that follows asks for another register
+  // Every second request is answered 350 ms late, after the master gave up on it (its
+  // time-out at 38400 baud is about 254 ms). The read that follows asks for another register
   // with the same count, so the late reply would fit it if the line were not drained.
-  Start({"--model", "2", "--fault-slow", "every:2", "--slow-ms", "150"});
+  Start({"--model", "2", "--fault-slow", "every:2", "--slow-ms", "350"});
   for (int pair = 0; pair < 3; ++pair) {
     EXPECT_EQ(Read(mbaxp, rec, 7, 1, 4, 1), (Outcome{7, 0}));
     EXPECT_EQ(mbaxp.RegisterValue(7, 0), 2) << "the model code, not a late parameter count";

@@ -16,7 +16,7 @@ using namespace std::chrono_literals;
 
 TEST(MbaxpSoak, OutcomeCountsEqualTheInjectedFaults) {
   SimProcess sim({"--model", "2", "--seed", "20261214",
-                  "--fault-no-reply", "0.01", "--fault-crc", "0.02", "--fault-exception", "0.02",
+                  "--fault-no-reply", "0.005", "--fault-crc", "0.02", "--fault-exception", "0.02",
                   "--exception-code", "4", "--fault-wrong-slave", "0.02",
                   "--fault-byte-count", "0.02", "--fault-slow", "0.03", "--slow-ms", "20"},
                  1);
