@@ -22,13 +22,17 @@ struct QuietMessages {
   }
 } quiet;
 
+// Loads `model` from the presets; false (and the benchmark skipped) when it does not load.
+bool Load(benchmark::State& state, ClassDravix& dx, int16_t model) {
+  if (dx.InitParamsFromPresetsFile(model) == 0) return true;
+  state.SkipWithError("Presets.dx does not load");
+  return false;
+}
+
 void BM_FormatRawWholeTable(benchmark::State& state) {
   ClassDravix dx(kPresets);
   const int16_t model = int16_t(state.range(0));
-  if (dx.InitParamsFromPresetsFile(model) != 0) {
-    state.SkipWithError("Presets.dx does not load");
-    return;
-  }
+  if (!Load(state, dx, model)) return;
   size_t chars = 0;
   for (auto _ : state) {
     for (int16_t t = 0; t < dx.ParamCount(); ++t) chars += size_t(dx.FormatRaw(dx.ParamValue(t), t).size());
@@ -42,10 +46,7 @@ BENCHMARK(BM_FormatRawWholeTable)->DenseRange(1, 4)->Unit(benchmark::kMicrosecon
 void BM_SaveFile(benchmark::State& state) {
   QTemporaryDir dir;
   ClassDravix dx(kPresets);
-  if (dx.InitParamsFromPresetsFile(2) != 0) {
-    state.SkipWithError("Presets.dx does not load");
-    return;
-  }
+  if (!Load(state, dx, 2)) return;
   const QString path = dir.filePath(QStringLiteral("pid.dx"));
   for (auto _ : state) {
     if (dx.SaveFile(path) != 0) state.SkipWithError("save failed");
@@ -57,10 +58,7 @@ BENCHMARK(BM_SaveFile)->Unit(benchmark::kMillisecond);
 void BM_OpenFile(benchmark::State& state) {
   QTemporaryDir dir;
   ClassDravix dx(kPresets);
-  if (dx.InitParamsFromPresetsFile(2) != 0) {
-    state.SkipWithError("Presets.dx does not load");
-    return;
-  }
+  if (!Load(state, dx, 2)) return;
   const QString path = dir.filePath(QStringLiteral("pid.dx"));
   if (dx.SaveFile(path) != 0) {
     state.SkipWithError("save failed");
