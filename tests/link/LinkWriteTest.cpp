@@ -1,0 +1,251 @@
+// Writes over the link: polling that leaves pending tags alone, the single write of an edit
+// to the slave the model names, the save message, whole-table downloads on connecting and
+// on opening a file, a failed download step, and going offline with a write in flight.
+#include <QApplication>
+#include <QLabel>
+#include <QProgressBar>
+#include <QTemporaryDir>
+
+#include "link/FormProgressBar.h"
+#include "link/MbaxpSupport.h"
+#include "tests/link/LinkFixture.h"
+
+namespace {
+using namespace LinkTesting;
+
+constexpr int16_t kSetpoint = 145;   // model 2: a plain writable parameter, 0..10000
+constexpr int16_t kAout1Test = 142;  // model 2: writable, 0..10000
+constexpr int16_t kAout2Test = 143;
+
+// The tags a download of model writes, lowest first, as the model marks them.
+std::vector<int16_t> DownloadedTags(int16_t model, int16_t firmwareVersion) {
+  ClassDravix dx(TestPaths::PresetsFile());
+  EXPECT_EQ(dx.InitParamsFromPresetsFile(model), 0);
+  dx.SetFirmwareVersion(firmwareVersion);
+  dx.SetAllWritePendingFlags();
+  std::vector<int16_t> tags;
+  for (int16_t t = 1; t < dx.ParamCount(); ++t)
+    if (dx.ParamWritePending(t)) tags.push_back(t);
+  return tags;
+}
+
+int PendingCount(ClassDravix& dx) {
+  int n = 0;
+  for (int16_t t = 0; t < dx.ParamCount(); ++t) n += dx.ParamWritePending(t) ? 1 : 0;
+  return n;
+}
+
+class LinkWriteTest : public LinkTest {
+ protected:
+  // Online with model 2 read from the device, every block polled.
+  void Online(const QStringList& simOptions = {"--model", "2"}) {
+    ASSERT_TRUE(StartSim(simOptions));
+    StartWindow();
+    GoOnline("Read");
+    ASSERT_TRUE(WaitPolling()) << CommStatus().toStdString();
+  }
+
+  // Model 2 loaded from its presets with a few changed values, then online with Write.
+  void OnlineWithWrite(const QStringList& simOptions = {"--model", "2"}) {
+    ASSERT_TRUE(StartSim(simOptions));
+    StartWindow();
+    ASSERT_EQ(DX().InitParamsFromPresetsFile(2), 0);
+    DX().SetParamValue(kAout1Test, 777);
+    DX().SetParamValue(kAout2Test, 555);
+    DX().SetParamValue(ClassDravix::TagInitialize, 7);
+    GoOnline("Write");
+    ASSERT_TRUE(writeOffered);
+  }
+
+  size_t CountOutcomes(int16_t id) const {
+    return size_t(std::count_if(outcomes.begin(), outcomes.end(),
+                                [id](const Outcome& o) { return o.id == id; }));
+  }
+};
+
+TEST_F(LinkWriteTest, APollLeavesAPendingTagAloneAndRefreshesItsNeighbours) {
+  Online();
+  // Tags 134 and 135 sit in one block and hold still in the device (1 and 4).
+  StoreOnly(134, 9);
+  DX().SetParamWritePending(134, true);
+  StoreOnly(135, 2);
+  ASSERT_TRUE(WaitRefresh());
+  EXPECT_EQ(DX().ParamValue(134), 9);
+  EXPECT_EQ(DX().ParamValue(135), 4);
+  DX().SetParamWritePending(134, false);
+  ASSERT_TRUE(WaitRefresh());
+  EXPECT_EQ(DX().ParamValue(134), 1);
+}
+
+TEST_F(LinkWriteTest, EditsGoToTheDevicesOwnAddressAndAFailedWriteIsReported) {
+  ASSERT_TRUE(StartSim({"--model", "2", "--address", "5"}));
+  StartWindow();
+  window->ModbusAddress = 5;
+  GoOnline("Read");
+  ASSERT_TRUE(WaitPolling());
+  ASSERT_EQ(DX().ParamValue(134), 5);
+
+  size_t from = outcomes.size();
+  DX().SetParamValue(kSetpoint, 1234);
+  EXPECT_TRUE(DX().ParamWritePending(kSetpoint)) << "pending from the send to the outcome";
+  EXPECT_TRUE(DX().DXChangesNeedSaving());
+  ASSERT_EQ(WaitOutcome(0, from), 0);
+  EXPECT_FALSE(DX().ParamWritePending(kSetpoint));
+  StoreOnly(kSetpoint, 1);
+  ASSERT_TRUE(WaitRefresh());
+  EXPECT_EQ(DX().ParamValue(kSetpoint), 1234) << "read back from the device";
+
+  // The model names slave 9, which is not there: the write times out and is reported; the
+  // polls to the link's address 5 go on and bring the device's value back.
+  StoreOnly(134, 9);
+  DX().SetParamWritePending(134, true);
+  from = outcomes.size();
+  const int32_t noResponses = window->NoResponseCount;
+  DX().SetParamValue(kSetpoint, 4321);
+  ASSERT_EQ(WaitOutcome(0, from), 10);
+  EXPECT_FALSE(DX().ParamWritePending(kSetpoint));
+  EXPECT_EQ(window->NoResponseCount, noResponses + 1);
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_EQ(messages[0].Prompt, "Error writing parameter 145");
+  EXPECT_TRUE(messages[0].Plain);
+  EXPECT_EQ(messages[0].Buttons, 48);
+  EXPECT_EQ(DX().ParamValue(kSetpoint), 4321) << "a failed write is not undone in the model";
+  ASSERT_TRUE(WaitRefresh());
+  EXPECT_EQ(DX().ParamValue(kSetpoint), 1234);
+  EXPECT_EQ(CommStatus(), "Communication Status:  Online");
+  DX().SetParamWritePending(134, false);
+}
+
+TEST_F(LinkWriteTest, AWriteOfTheSaveParameterShowsTheSavedMessageWhateverItsValue) {
+  Online();
+  window->Toolbar1_ButtonClick("Save DX");  // assigns 1
+  ASSERT_TRUE(PumpUntil([&] { return messages.size() == 1; }));
+  ASSERT_TRUE(WaitRefresh());
+  EXPECT_EQ(DX().ParamValue(1), 1);
+  DX().SetParamValue(1, 0);
+  ASSERT_TRUE(PumpUntil([&] { return messages.size() == 2; }));
+  for (const auto& m : messages) {
+    EXPECT_EQ(m.Prompt, "Parameters saved successfully!");
+    EXPECT_TRUE(m.Plain);
+    EXPECT_EQ(m.Buttons, 48);
+    EXPECT_EQ(m.Title, Global::AppTitle());
+  }
+}
+
+// The initialize parameter is downloaded raised by 100 only where the firmware takes it.
+struct DownloadCase {
+  int16_t firmwareVersion;
+  int32_t deviceTag3After;
+};
+
+class DownloadTest : public LinkWriteTest, public ::testing::WithParamInterface<DownloadCase> {};
+
+TEST_P(DownloadTest, WriteOnConnectDownloadsEveryTagThenPollsAgain) {
+  const DownloadCase c = GetParam();
+  ASSERT_TRUE(StartSim({"--model", "2"}));
+  ASSERT_TRUE(WriteDeviceRegister(9, c.firmwareVersion));
+  StartWindow();
+  ASSERT_EQ(DX().InitParamsFromPresetsFile(2), 0);
+  DX().SetParamValue(kAout1Test, 777);
+  DX().SetParamValue(ClassDravix::TagInitialize, 7);
+  GoOnline("Write");
+
+  ASSERT_TRUE(PumpUntil([&] { return window->ProgressWindow() != nullptr; }));
+  auto* progress = qobject_cast<FormProgressBar*>(window->ProgressWindow());
+  ASSERT_NE(progress, nullptr);
+  EXPECT_EQ(progress->windowTitle(), "Progress");
+  EXPECT_EQ(progress->ProgressBar1->maximum(), DX().ParamCount());
+  EXPECT_NE(QApplication::overrideCursor(), nullptr);
+  EXPECT_TRUE(DX().WriteAllPending());
+
+  ASSERT_TRUE(PumpUntil([&] { return !messages.empty(); }));
+  EXPECT_EQ(Prompts(), std::vector<QString>{"Parameters written successfully!"});
+  EXPECT_TRUE(messages[0].Plain);
+  EXPECT_EQ(messages[0].Buttons, 48);
+  EXPECT_EQ(window->ProgressWindow(), nullptr);
+  EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+  EXPECT_FALSE(DX().WriteAllPending());
+  EXPECT_EQ(PendingCount(DX()), 0);
+  EXPECT_EQ(CountOutcomes(6), DownloadedTags(2, c.firmwareVersion).size());
+
+  ASSERT_TRUE(WaitRefresh()) << "polling restarted";
+  EXPECT_EQ(DX().Scanlist().NumberOfReadScans(), 9);
+  EXPECT_EQ(DX().ParamValue(kAout1Test), 777);
+  EXPECT_EQ(DX().ParamValue(ClassDravix::TagInitialize), c.deviceTag3After);
+}
+
+INSTANTIATE_TEST_SUITE_P(FirmwareVersions, DownloadTest,
+                         ::testing::Values(DownloadCase{120, 107}, DownloadCase{119, 0}));
+
+TEST_F(LinkWriteTest, OpeningAFileOnlineDownloadsIt) {
+  Online();
+  QTemporaryDir dir;
+  const QString path = dir.filePath("set.dx");
+  {
+    ClassDravix file(TestPaths::PresetsFile());
+    ASSERT_EQ(file.InitParamsFromPresetsFile(2), 0);
+    file.SetParamValue(kSetpoint, 4321);
+    ASSERT_EQ(file.SaveFile(path), 0);
+  }
+  ASSERT_EQ(DX().OpenFile(path), 0);
+  ASSERT_TRUE(PumpUntil([&] { return !messages.empty(); }));
+  EXPECT_EQ(Prompts(), std::vector<QString>{"Parameters written successfully!"});
+  ASSERT_TRUE(WaitRefresh());
+  EXPECT_EQ(DX().ParamValue(kSetpoint), 4321);
+}
+
+TEST_F(LinkWriteTest, AFailedDownloadStepAbortsTheRestAndPollingResumes) {
+  // Request 1 is the probe, 2 the identification, 3 and 4 the first two steps: the fifth
+  // request, the third step, gets an exception reply.
+  OnlineWithWrite({"--model", "2", "--fault-exception", "every:5"});
+  ASSERT_TRUE(PumpUntil([&] { return !messages.empty(); }));
+  const int16_t third = DownloadedTags(2, 120)[2];
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_EQ(messages[0].Prompt,
+            "Error writing parameter " + QString::number(third) + ". Write aborted!");
+  EXPECT_FALSE(messages[0].Plain);
+  EXPECT_EQ(messages[0].Title, Global::AppTitle());
+  EXPECT_EQ(CountOutcomes(6), 3u) << "the tags after the failed one are not sent";
+  EXPECT_FALSE(DX().WriteAllPending());
+  EXPECT_EQ(PendingCount(DX()), 0);
+  EXPECT_EQ(window->ProgressWindow(), nullptr);
+  EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+  EXPECT_EQ(window->ExceptionResponseCount, 1);
+  ASSERT_TRUE(WaitRefresh()) << "polling resumed";
+}
+
+TEST_F(LinkWriteTest, GoingOfflineWithASingleWriteInFlightLeavesNoTagPending) {
+  Online();
+  DX().SetParamValue(kSetpoint, 999);
+  ASSERT_TRUE(DX().ParamWritePending(kSetpoint));
+  window->GoOffline();
+  EXPECT_FALSE(window->Mbaxp1()->PortOpen());
+  EXPECT_EQ(PendingCount(DX()), 0);
+
+  GoOnline("Read");
+  ASSERT_TRUE(WaitPolling());
+  StoreOnly(kSetpoint, 1);
+  ASSERT_TRUE(WaitRefresh());
+  EXPECT_NE(DX().ParamValue(kSetpoint), 1) << "the tag is polled again";
+}
+
+TEST_F(LinkWriteTest, GoingOfflineDuringADownloadEndsIt) {
+  OnlineWithWrite();
+  ASSERT_TRUE(PumpUntil([&] { return CountOutcomes(6) >= 10; }));
+  window->GoOffline();
+  EXPECT_FALSE(DX().WriteAllPending());
+  EXPECT_EQ(PendingCount(DX()), 0);
+  EXPECT_EQ(window->ProgressWindow(), nullptr);
+  EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+  EXPECT_FALSE(window->mnuToolsOnline->isChecked());
+  EXPECT_EQ(CommStatus(), "Communication Status: Offline");
+  EXPECT_TRUE(messages.empty());
+
+  GoOnline("Read");
+  ASSERT_TRUE(WaitPolling());
+  StoreOnly(kSetpoint, 1);
+  ASSERT_TRUE(WaitRefresh());
+  EXPECT_EQ(DX().ParamValue(kSetpoint), 5000) << "polled again: the device's preset";
+}
+
+}  // namespace
