@@ -43,8 +43,8 @@ struct FileContents {
   QString userUnits;
 };
 
-FileContents ReadParameterFile(Database& db) {
-  FileContents f;
+// The file's model and how many values it holds (its rows 4 and the model's count row).
+void ReadFileHeader(Database& db, FileContents& f) {
   auto rs = db.OpenSnapshot(kSettings);
   rs->MoveFirst();
   rs->Move(ClassDravix::TagModelCode);
@@ -52,18 +52,20 @@ FileContents ReadParameterFile(Database& db) {
   rs->MoveFirst();
   rs->Move(ClassDravix::TotalParametersOf(f.model));
   f.valueCount = ReadInt16(*rs, QStringLiteral("Value"));
+}
+
+// The values, the notes and the user-defined unit.
+void ReadFileBody(Database& db, FileContents& f) {
+  auto rs = db.OpenSnapshot(kSettings);
   rs->MoveFirst();
   for (int16_t t = 0; t < f.valueCount && !rs->IsEOF(); ++t) {
     f.values.push_back(ReadInt32(*rs, QStringLiteral("Value")));
     rs->MoveNext();
   }
-  rs->Close();
   auto props = db.OpenSnapshot(kProperties);
   props->MoveFirst();
   f.notes = ReadText(*props, QStringLiteral("Notes"));
   f.userUnits = ReadText(*props, QStringLiteral("UserUnits"));
-  props->Close();
-  return f;
 }
 
 }  // namespace
@@ -125,10 +127,10 @@ int16_t ClassDravix::SaveFile(const QString& FileName) {
 
 int16_t ClassDravix::OpenFile(const QString& FileName) {
   FileContents file;
+  std::unique_ptr<Database> db;
   try {
-    auto db = Database::Open(FileName, true);
-    file = ReadParameterFile(*db);
-    db->Close();
+    db = Database::Open(FileName, true);
+    ReadFileHeader(*db, file);
   } catch (const DatabaseError& e) {
     Global::ShowMessage(e.Description(), Global::MbOk);
     return 4;
@@ -147,9 +149,17 @@ int16_t ClassDravix::OpenFile(const QString& FileName) {
     return 3;
   }
 
-  // The file's model is read in full first: a model that does not load, or a file with
-  // fewer values than it claims, leaves the current model and its values as they were, and
-  // the file's values never land in a table of another model.
+  try {
+    ReadFileBody(*db, file);
+    db->Close();
+  } catch (const DatabaseError& e) {
+    Global::ShowMessage(e.Description(), Global::MbOk);
+    return 4;
+  }
+
+  // The file is read in full before the model changes: a model that does not load, or a
+  // file with fewer values than it claims, leaves the current model and its values as they
+  // were, and the file's values never land in a table of another model.
   PresetsData presets;
   PresetsStage stage = PresetsStage::NotOpened;
   try {

@@ -149,6 +149,12 @@ TEST_F(ParameterFileTest, UndefinedModelChangesNothing) {
   EXPECT_EQ(recorder.messages[0].Title, Global::AppTitle());
   EXPECT_EQ(dx->Model(), 3);
   EXPECT_EQ(dx->ParamValue(22), 5);
+  // The model is judged before the rest of the file is read.
+  recorder.messages.clear();
+  const QString bare = WriteFile(QStringLiteral("seven-bare.dx"), 7, 30, 30, QStringLiteral("n"), false);
+  EXPECT_EQ(dx->OpenFile(bare), 2);
+  ASSERT_EQ(recorder.messages.size(), 1u);
+  EXPECT_EQ(recorder.messages[0].Prompt, QStringLiteral("Undefined Model"));
 }
 
 // A file whose model has no presets table (0 or negative) must not pour its values into the
