@@ -60,6 +60,7 @@ struct Mbaxp::State {
   int onWire = -1;
   // Raised by ClosePort: an outcome posted by an earlier session is dropped on arrival.
   std::atomic<uint64_t> session{0};
+  std::atomic<bool> closing{false};  // lets the worker cut its wait for a quiet line short
   std::thread worker;
   MbaxpSerial serial;
 
@@ -194,6 +195,8 @@ bool Mbaxp::OpenPort() {
   }
   d->portOpen = true;
   d->stopping = false;
+  d->closing = false;
+  d->serial.SetAbortFlag(&d->closing);
   d->worker = std::thread([this] { d->Run(this); });
   return true;
 }
@@ -203,6 +206,7 @@ void Mbaxp::ClosePort() {
   {
     std::lock_guard lock(d->mutex);
     d->stopping = true;
+    d->closing = true;
     d->session.fetch_add(1);
     d->once.clear();
     for (Request& r : d->requests) {

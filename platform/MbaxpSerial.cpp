@@ -5,6 +5,7 @@
 #include <sys/file.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 
@@ -112,17 +113,21 @@ int16_t MbaxpSerial::CheckHeader(const uint8_t* request, const uint8_t* rsp, int
 void MbaxpSerial::Resynchronise(std::chrono::microseconds quiet) {
   // Read and drop bytes until the line has been silent for `quiet`, bounded so that a
   // line full of noise still lets the next request go out.
+  using Clock = std::chrono::steady_clock;
   const int fd = modbus_get_socket(ctx_);
-  const int quietMs =
-      static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(quiet).count()) + 1;
-  const auto deadline = std::chrono::steady_clock::now() + quiet +
-                        4 * ResponseTimeout(settings_, kRequestBytes);
+  const auto deadline = Clock::now() + quiet + 4 * ResponseTimeout(settings_, kRequestBytes);
+  auto quietUntil = Clock::now() + quiet;
   uint8_t sink[256];
-  while (std::chrono::steady_clock::now() < deadline) {
+  while (Clock::now() < deadline && Clock::now() < quietUntil) {
+    if (abort_ && abort_->load()) break;
+    // Short slices, so an abort is seen soon.
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(quietUntil - Clock::now());
     pollfd p{fd, POLLIN, 0};
-    const int rc = poll(&p, 1, quietMs);
-    if (rc <= 0) break;
+    const int rc = poll(&p, 1, static_cast<int>(std::clamp<long long>(left.count() + 1, 1, 10)));
+    if (rc < 0) break;
+    if (rc == 0) continue;
     if ((p.revents & POLLIN) == 0 || read(fd, sink, sizeof sink) <= 0) break;
+    quietUntil = Clock::now() + quiet;  // bytes came: the silence starts again
   }
   modbus_flush(ctx_);
 }

@@ -7,6 +7,7 @@
 // Not thread-safe: the control's worker thread alone uses an open port.
 #include "platform/MbaxpLine.h"
 
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <string>
@@ -25,6 +26,10 @@ class MbaxpSerial {
   void Close();
   bool IsOpen() const { return ctx_ != nullptr; }
 
+  // Set from another thread to cut short the wait for a quiet line after a bad reply (the
+  // port is about to close, so what the line carries no longer matters).
+  void SetAbortFlag(const std::atomic<bool>* abort) { abort_ = abort; }
+
   // Reads count (1..125) registers into words.
   int16_t ReadRegisters(int slave, int start, int count, uint16_t* words);
   int16_t WriteRegister(int slave, int reg, uint16_t value);
@@ -38,5 +43,6 @@ class MbaxpSerial {
   void Resynchronise(std::chrono::microseconds quiet);
 
   modbus_t* ctx_ = nullptr;
+  const std::atomic<bool>* abort_ = nullptr;
   MbaxpLine::Settings settings_;
 };

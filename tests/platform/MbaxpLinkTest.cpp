@@ -213,6 +213,18 @@ TEST_F(MbaxpLink, ClosingDropsOutcomesNotYetDelivered) {
   EXPECT_EQ(rec.all.size(), 1u);
 }
 
+TEST_F(MbaxpLink, ClosingWhileARunWaitsForItsReplyEndsThatRunSilently) {
+  Start({"--model", "2", "--fault-no-reply", "every:1"});
+  ASSERT_TRUE(mbaxp.DefineReadRequest(7, 1, 0, 32, 0));
+  ASSERT_TRUE(mbaxp.StartRequest(7));
+  while (!mbaxp.RequestBusy(7)) std::this_thread::sleep_for(1ms);
+  mbaxp.ClosePort();
+  EXPECT_FALSE(mbaxp.RequestBusy(7));
+  Pump(100ms);
+  EXPECT_TRUE(rec.all.empty()) << rec.all.size() << " outcomes arrived after ClosePort";
+  EXPECT_EQ(sim->Stop()["injected_no_reply"], 1);
+}
+
 TEST_F(MbaxpLink, RepeatedReadsRunUntilStoppedAndStopOfAnIdleIdDoesNothing) {
   Start({"--model", "1"});
   mbaxp.StopRequest(40);  // never defined, never started
