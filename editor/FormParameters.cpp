@@ -180,7 +180,9 @@ void FormParameters::resizeEvent(QResizeEvent* event) {
 }
 
 void FormParameters::Form_Resize() {
-  if (window()->isMinimized()) return;
+  // As a child window of the main window the frame around it is what gets minimised.
+  const auto* frame = qobject_cast<const QMdiSubWindow*>(parentWidget());
+  if (frame ? frame->isMinimized() : window()->isMinimized()) return;
   if (WidthTwips(this) < kMinWidth) {
     resize(Twips::ToPixelsX(kMinWidth), height());
     return;  // the resize runs this rule again

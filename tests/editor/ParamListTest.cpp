@@ -4,6 +4,8 @@
 #include <QFrame>
 #include <QHeaderView>
 #include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
@@ -372,4 +374,35 @@ TEST_F(EditorTest, SplitterDragStopsAThousandTwipsFromEitherEdgeAndTheListFollow
   // A move without the drag started does nothing.
   QTest::mouseMove(split, QPoint(50, 20));
   EXPECT_EQ(split->x(), start);
+}
+
+TEST_F(EditorTest, MinimisedChildWindowKeepsItsLayout) {
+  Load(2, 20);
+  QMdiArea area;
+  area.resize(1000, 800);
+  FormParameters* form = form_.release();
+  QMdiSubWindow* frame = area.addSubWindow(form);
+  area.show();
+  frame->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&area));
+  const QRect list = form->ListView1->geometry();
+  const QRect tree = form->TreeView1->geometry();
+  const QSize size = form->size();
+
+  frame->showMinimized();
+  QCoreApplication::processEvents();
+  ASSERT_TRUE(frame->isMinimized());
+  EXPECT_EQ(form->ListView1->geometry(), list);
+  EXPECT_EQ(form->TreeView1->geometry(), tree);
+
+  frame->showNormal();
+  QCoreApplication::processEvents();
+  EXPECT_EQ(form->size(), size);
+  EXPECT_EQ(form->ListView1->geometry(), list);
+
+  // The Close button unloads the child window with its frame.
+  QPointer<QMdiSubWindow> guard(frame);
+  frame->setAttribute(Qt::WA_DeleteOnClose);
+  QTest::mouseClick(form->CommandClose, Qt::LeftButton);
+  QTRY_VERIFY(guard.isNull());
 }
