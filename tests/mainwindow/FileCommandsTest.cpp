@@ -1,0 +1,278 @@
+// File > New, Open, Save, Save As, Close and Exit with their questions and messages, the
+// caption, and the close box taking the path of File > Exit.
+#include "tests/mainwindow/MainWindowFixture.h"
+
+#include <QPushButton>
+#include <QRadioButton>
+
+#include "link/FormSelectModel.h"
+#include "model/ClassDravix.h"
+#include "tests/support/SimProcess.h"
+
+namespace {
+
+// A writable parameter outside the link settings, from tag `from` upward.
+int16_t WritableTag(const ClassDravix& dx, int16_t from = 20) {
+  for (int16_t tag = from; tag < dx.ParamCount(); ++tag)
+    if (!dx.ParamReadOnly(tag) && (tag < 134 || tag > 144)) return tag;
+  return -1;
+}
+
+void AnswerPicker(std::function<void(FormSelectModel*)> action) {
+  OnNextModal([action](QDialog* dialog) {
+    auto* picker = qobject_cast<FormSelectModel*>(dialog);
+    ASSERT_NE(picker, nullptr);
+    action(picker);
+  });
+}
+
+class FileCommandsTest : public MainWindowTest {
+ protected:
+  // A window with the model loaded from its presets and one value changed, so the file has
+  // unsaved changes.
+  void StartWithChangedModel(int16_t model = 2) {
+    Start();
+    AnswerPicker([model](FormSelectModel* p) {
+      p->OptionModel[static_cast<size_t>(model)]->click();
+      p->CommandOK->click();
+    });
+    window->mnuFileNew_Click();
+    ASSERT_EQ(window->DX.Model(), model);
+    const int16_t tag = WritableTag(window->DX);
+    ASSERT_GE(tag, 0);
+    window->DX.SetParamValue(tag, window->DX.ParamValue(tag) + 1);
+    ASSERT_TRUE(window->DX.FileChangesNeedSaving());
+  }
+};
+
+TEST_F(FileCommandsTest, NewLoadsTheChosenModelWithoutAskingAndCancelChangesNothing) {
+  StartWithChangedModel(2);
+  messages.clear();
+  window->CurrentFileName = Path("old.dx");
+  window->UpdateCaption();
+
+  AnswerPicker([](FormSelectModel* p) { p->CommandClose->click(); });
+  window->mnuFileNew_Click();
+  EXPECT_EQ(window->DX.Model(), 2);
+  EXPECT_EQ(window->windowTitle(), "old.dx - Dravix");
+
+  AnswerPicker([](FormSelectModel* p) {
+    p->OptionModel[3]->click();
+    p->CommandOK->click();
+  });
+  window->mnuFileNew_Click();
+  EXPECT_TRUE(messages.empty());  // New asks nothing about unsaved changes
+  EXPECT_EQ(window->DX.Model(), 3);
+  EXPECT_TRUE(window->CurrentFileName.isEmpty());
+  EXPECT_EQ(window->windowTitle(), "Dravix");
+  EXPECT_EQ(window->StatusPanelText(2), "DX5200-WNDL");
+}
+
+TEST_F(FileCommandsTest, OpenAsksToSaveChangesOfAFileWithoutName) {
+  StartWithChangedModel();
+  messages.clear();
+  // Yes: the Save dialog comes first; its Cancel still goes on to the Open dialog.
+  answers = {Global::IdYes};
+  fileAnswers = {"", ""};
+  window->mnuFileOpen_Click();
+  ASSERT_EQ(Prompts(), std::vector<QString>{"Save changes in file ?"});
+  EXPECT_EQ(messages[0].Buttons, 35);
+  EXPECT_EQ(dialogs, (std::vector<FileDialogs::Kind>{FileDialogs::Kind::Save, FileDialogs::Kind::Open}));
+
+  // Cancel ends the command before any dialog.
+  messages.clear();
+  dialogs.clear();
+  answers = {Global::IdCancel};
+  window->mnuFileOpen_Click();
+  EXPECT_EQ(messages.size(), 1u);
+  EXPECT_TRUE(dialogs.empty());
+}
+
+TEST_F(FileCommandsTest, OpenReportsEachResult) {
+  const QString good = MakeParameterFile("good.dx", 1, "n");
+  const QString bad = Path("bad.dx");
+  {
+    QFile file(bad);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("garbage");
+  }
+  Start();
+  fileAnswers = {good};
+  window->mnuFileOpen_Click();
+  EXPECT_TRUE(messages.empty());
+  EXPECT_EQ(window->CurrentFileName, good);
+  EXPECT_EQ(window->windowTitle(), "good.dx - Dravix");
+  EXPECT_EQ(window->DX.Model(), 1);
+
+  fileAnswers = {bad};
+  window->mnuFileOpen_Click();
+  ASSERT_FALSE(messages.empty());
+  EXPECT_EQ(messages.back().Prompt, "Error opening file!");
+  EXPECT_EQ(messages.back().Buttons, 48);
+  EXPECT_EQ(window->CurrentFileName, good);
+  EXPECT_EQ(window->windowTitle(), "good.dx - Dravix");
+}
+
+TEST_F(FileCommandsTest, OpenWhileOnlineAsksToContinue) {
+  SimProcess sim({"--model", "1"}, 1);
+  ASSERT_TRUE(sim.Running()) << sim.Log().toStdString();
+  Start();
+  bool readFlag = true;
+  window->GoOnline(readFlag);
+  ASSERT_TRUE(window->Mbaxp1()->PortOpen());
+  answers = {Global::IdNo};
+  window->mnuFileOpen_Click();
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_EQ(messages[0].Prompt,
+            "Opening a file when online will load\r\nthe Dravix with the new "
+            "settings.\r\n\r\nContinue?");
+  EXPECT_EQ(messages[0].Buttons, 52);
+  EXPECT_TRUE(dialogs.empty());
+  window->GoOffline();
+}
+
+TEST_F(FileCommandsTest, SaveWithoutNameAsksForOneAndReports) {
+  StartWithChangedModel();
+  messages.clear();
+  fileAnswers = {""};
+  window->mnuFileSave_Click(0);
+  EXPECT_TRUE(messages.empty());
+  EXPECT_TRUE(window->CurrentFileName.isEmpty());
+
+  const QString path = Path("saved.dx");
+  fileAnswers = {path};
+  window->mnuFileSave_Click(0);
+  ASSERT_EQ(Prompts(), std::vector<QString>{"File saved successfully."});
+  EXPECT_EQ(messages[0].Buttons, 64);
+  EXPECT_EQ(window->CurrentFileName, path);
+  EXPECT_EQ(window->windowTitle(), "saved.dx - Dravix");
+  EXPECT_FALSE(window->DX.FileChangesNeedSaving());
+
+  // Save with a current name asks no dialog.
+  messages.clear();
+  dialogs.clear();
+  window->mnuFileSave_Click(0);
+  EXPECT_TRUE(dialogs.empty());
+  EXPECT_EQ(Prompts(), std::vector<QString>{"File saved successfully."});
+
+  // The file holds what was saved.
+  ClassDravix reread(TestPaths::PresetsFile());
+  EXPECT_EQ(reread.OpenFile(path), 0);
+  const int16_t tag = WritableTag(window->DX);
+  EXPECT_EQ(reread.ParamValue(tag), window->DX.ParamValue(tag));
+}
+
+TEST_F(FileCommandsTest, SaveAsIntoAnUnwritableFolderKeepsTheOldFileAndCaption) {
+  StartWithChangedModel();
+  const QString first = Path("first.dx");
+  fileAnswers = {first};
+  window->mnuFileSave_Click(1);
+  ASSERT_EQ(window->windowTitle(), "first.dx - Dravix");
+
+  // A folder nobody can write into, root included: its parent is a plain file.
+  const QString lockedDir = Path("plain-file");
+  {
+    QFile file(lockedDir);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  }
+  const int16_t tag = WritableTag(window->DX);
+  window->DX.SetParamValue(tag, window->DX.ParamValue(tag) + 1);
+  messages.clear();
+  const QString target = lockedDir + "/second.dx";
+  fileAnswers = {target};
+  window->mnuFileSave_Click(1);
+  EXPECT_EQ(Prompts(), std::vector<QString>{"Error. File not saved!"});
+  EXPECT_EQ(messages[0].Buttons, 48);
+  EXPECT_EQ(window->CurrentFileName, target);  // the chosen name stays current
+  EXPECT_EQ(window->windowTitle(), "first.dx - Dravix");
+  EXPECT_TRUE(window->DX.FileChangesNeedSaving());
+  EXPECT_FALSE(QFile::exists(target));
+  // The file saved before is untouched and still opens.
+  ClassDravix reread(TestPaths::PresetsFile());
+  EXPECT_EQ(reread.OpenFile(first), 0);
+}
+
+TEST_F(FileCommandsTest, CloseOffersToSaveAndClearsFileAndModelPanel) {
+  StartWithChangedModel();
+  window->CurrentFileName = Path("kept.dx");
+  messages.clear();
+  answers = {Global::IdNo};
+  window->mnuFileClose_Click();
+  ASSERT_EQ(Prompts(), std::vector<QString>{"Save parameter changes to file?"});
+  EXPECT_EQ(messages[0].Buttons, 36);
+  EXPECT_FALSE(QFile::exists(Path("kept.dx")));
+  EXPECT_EQ(window->StatusPanelText(2), "");
+  EXPECT_TRUE(window->CurrentFileName.isEmpty());
+  EXPECT_EQ(window->windowTitle(), "Dravix");
+}
+
+TEST_F(FileCommandsTest, CloseClosesTheParametersWindow) {
+  StartWithChangedModel();
+  window->mnuToolsParams_Click();
+  ASSERT_NE(window->ParametersWindow(), nullptr);
+  answers = {Global::IdNo};
+  window->mnuFileClose_Click();
+  EXPECT_EQ(window->ParametersWindow(), nullptr);
+}
+
+TEST_F(FileCommandsTest, CaptionShowsTheFileNameFirst) {
+  Start();
+  const std::vector<std::pair<QString, QString>> cases{
+      {"", "Dravix"},
+      {"/home/u/plant 3.dx", "plant 3.dx - Dravix"},
+      {"nofolder.dx", "nofolder.dx - Dravix"},
+      {"/home/u/", " - Dravix"},
+  };
+  for (const auto& [path, caption] : cases) {
+    window->CurrentFileName = path;
+    window->UpdateCaption();
+    EXPECT_EQ(window->windowTitle(), caption) << path.toStdString();
+  }
+}
+
+TEST_F(FileCommandsTest, ExitOfflineAsksOnlyToSaveThenStoresSettingsAndCloses) {
+  StartWithChangedModel();
+  window->show();
+  window->CommPort = 7;
+  messages.clear();
+  answers = {Global::IdNo};
+  window->mnuFileExit_Click();
+  EXPECT_EQ(Prompts(), std::vector<QString>{"Save parameter changes to file?"});
+  EXPECT_FALSE(window->isVisible());
+  EXPECT_EQ(Stored("Options", "CommPort"), "7");
+}
+
+TEST_F(FileCommandsTest, CloseBoxTakesTheExitPathAndARefusalKeepsTheProgramOnline) {
+  SimProcess sim({"--model", "2"}, 1);
+  ASSERT_TRUE(sim.Running()) << sim.Log().toStdString();
+  StartWithChangedModel(2);
+  window->show();
+  bool readFlag = true;
+  window->GoOnline(readFlag);
+  ASSERT_TRUE(window->Mbaxp1()->PortOpen());
+  const int16_t tag = WritableTag(window->DX, WritableTag(window->DX) + 1);
+  window->DX.SetParamValue(tag, window->DX.ParamValue(tag) + 1);
+  ASSERT_TRUE(window->DX.DXChangesNeedSaving());
+
+  messages.clear();
+  answers = {Global::IdNo};
+  EXPECT_FALSE(window->close());
+  ASSERT_EQ(Prompts(),
+            std::vector<QString>{"Changes in the Dravix have not been saved!\r\n\r\nGo offline?"});
+  EXPECT_EQ(messages[0].Buttons, 36);
+  EXPECT_TRUE(window->isVisible());
+  EXPECT_TRUE(window->Mbaxp1()->PortOpen());
+  EXPECT_EQ(Stored("Options", "CommPort"), "<absent>");
+
+  messages.clear();
+  answers = {Global::IdYes, Global::IdNo};
+  EXPECT_TRUE(window->close());
+  EXPECT_EQ(Prompts(),
+            (std::vector<QString>{"Changes in the Dravix have not been saved!\r\n\r\nGo offline?",
+                                  "Save parameter changes to file?"}));
+  EXPECT_FALSE(window->Mbaxp1()->PortOpen());
+  EXPECT_FALSE(window->isVisible());
+  EXPECT_EQ(Stored("Options", "CommPort"), "1");
+}
+
+}  // namespace
