@@ -56,6 +56,7 @@ struct RawPacket {
 int16_t ReadDeviceRange(int32_t firstAddress, int32_t lastAddress, uint8_t bytesPerAddress,
                         uint8_t command, const QString& dataFileName) {
   StartProgress();
+  if (bytesPerAddress == 0) return PicBoot::PicBootBadArgument;  // addresses would divide by 0
   QFile file(McpDataFile::PathOf(dataFileName));
   if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) return ResultFileError;
   const int64_t last = int64_t(lastAddress) * bytesPerAddress;
@@ -93,6 +94,7 @@ int16_t ReadDeviceRange(int32_t firstAddress, int32_t lastAddress, uint8_t bytes
 int16_t WriteDeviceRange(uint8_t bytesPerBlock, uint8_t bytesPerAddress, uint8_t command,
                          const QString& dataFileName) {
   StartProgress();
+  if (bytesPerAddress == 0) return PicBoot::PicBootBadArgument;
   QFile source(McpDataFile::PathOf(dataFileName));
   if (!source.open(QIODevice::ReadOnly)) return ResultFileError;
   const QList<QByteArray> lines = McpDataFile::SplitLines(source.readAll());
@@ -115,7 +117,7 @@ int16_t WriteDeviceRange(uint8_t bytesPerBlock, uint8_t bytesPerAddress, uint8_t
       break;
     }
     McpDataFile::Line& line = parsed[size_t(i)];
-    const auto address = int32_t(line.Address / (bytesPerAddress ? bytesPerAddress : 1));
+    const auto address = int32_t(line.Address / bytesPerAddress);
     BootRecord record = Record(command, McpDataFile::BytesPerLine, address, bytesPerBlock,
                                bytesPerAddress);
     const int16_t written = PicBoot::WritePIC(BootPortHandle, record, line.Bytes.data());

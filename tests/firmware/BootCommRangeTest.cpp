@@ -205,6 +205,10 @@ TEST_F(BootLink, DataFileProblemsStopBeforeTheFirstTransfer) {
   BootComm::ErrorFileName = "/nonexistent-folder/ERROR.MCP";
   EXPECT_EQ(BootComm::WriteDeviceRange(8, 1, 2, "PROGMEM.MCP"), BootComm::ResultFileError);
   BootComm::ErrorFileName = savedError;
+  // Zero bytes per address would divide every address by zero.
+  EXPECT_EQ(BootComm::ReadDeviceRange(0x800, 0xBFFF, 0, 1, "PROGMEM.MCP"),
+            PicBoot::PicBootBadArgument);
+  EXPECT_EQ(BootComm::WriteDeviceRange(8, 0, 2, "PROGMEM.MCP"), PicBoot::PicBootBadArgument);
   EXPECT_TRUE(Requests().empty());
 }
 
