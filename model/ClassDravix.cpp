@@ -2,6 +2,7 @@
 #include "model/ClassDravix.h"
 
 #include <QCoreApplication>
+#include <QObject>
 
 #include "model/DravixHost.h"
 #include "platform/Mbaxp.h"

@@ -158,6 +158,7 @@ TEST_F(ImmediateWriteTest, NestedAssignmentsWaitTheirTurn) {
     QTimer::singleShot(0, [this, base]() { dx->SetParamValue(26, base + 1); });
     dx->SetParamValue(27, base + 2);
     WaitWritesDone();
+    EXPECT_EQ(dx->NextWritePending(), -1) << "every outcome cleared its own tag";
     EXPECT_TRUE(recorder.messages.empty()) << recorder.messages.front().Prompt.toStdString();
     for (int16_t code : WriteCodes()) EXPECT_EQ(code, 0);
     if (c.busyFirst) {
@@ -167,6 +168,20 @@ TEST_F(ImmediateWriteTest, NestedAssignmentsWaitTheirTurn) {
     EXPECT_EQ(ReadRegister(1, 27), base + 2);
     base += 10;
   }
+}
+
+// Writes one after another: each outcome is handled with the master's Tag still naming its
+// own write, so every pending mark is cleared and every value reaches the device.
+TEST_F(ImmediateWriteTest, BackToBackWritesLeaveNoMarkBehind) {
+  Start();
+  for (int i = 1; i <= 60; ++i) dx->SetParamValue(int16_t(25 + i % 3), 1000 + i);
+  WaitWritesDone();
+  EXPECT_EQ(dx->NextWritePending(), -1);
+  EXPECT_TRUE(recorder.messages.empty());
+  EXPECT_EQ(WriteCodes().size(), 60u);
+  EXPECT_EQ(ReadRegister(1, 25), 1060);
+  EXPECT_EQ(ReadRegister(1, 26), 1058);
+  EXPECT_EQ(ReadRegister(1, 27), 1059);
 }
 
 // A request the control refuses never runs, so no outcome would clear the mark: the
