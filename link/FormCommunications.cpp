@@ -6,6 +6,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStatusBar>
@@ -227,7 +228,13 @@ void FormCommunications::ApplyToPc(int16_t address) {
 
 void FormCommunications::OKButton_Click() {
   // A box left invalid keeps the window open with the focus in that box.
-  if (Apply()) close();
+  if (Apply()) Unload();
 }
 
-void FormCommunications::CancelButton_Click() { close(); }
+void FormCommunications::CancelButton_Click() { Unload(); }
+
+void FormCommunications::Unload() {
+  // Shown as a document window: closing its frame unloads both.
+  if (auto* frame = qobject_cast<QMdiSubWindow*>(parentWidget())) frame->close();
+  else close();
+}

@@ -62,6 +62,7 @@ class FormCommunications : public QWidget {
   bool Apply();
   void ApplyToController(int16_t address);
   void ApplyToPc(int16_t address);
+  void Unload();
 
   MDIFormMain& main_;
   int16_t chosenBaudCode_ = -1;

@@ -1,0 +1,211 @@
+// The link settings window on both of its paths: offline it sets the PC side, online with a
+// model loaded it writes the controller's link parameters and the link follows them.
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+
+#include "link/FormCommunications.h"
+#include "tests/link/LinkFixture.h"
+
+namespace {
+using namespace LinkTesting;
+
+class LinkSettingsDialogTest : public LinkTest {
+ protected:
+  FormCommunications* Open() {
+    window->mnuOptionsComms_Click();
+    auto* form = qobject_cast<FormCommunications*>(window->CommunicationsWindow());
+    EXPECT_NE(form, nullptr);
+    return form;
+  }
+
+  void Online(const QStringList& simOptions) {
+    ASSERT_TRUE(StartSim(simOptions));
+    StartWindow();
+    GoOnline("Read");
+    ASSERT_TRUE(WaitPolling()) << CommStatus().toStdString();
+  }
+
+  size_t WritesSince(size_t from) const {
+    return size_t(std::count_if(outcomes.begin() + long(from), outcomes.end(),
+                                [](const Outcome& o) { return o.id == 0 && o.code == 0; }));
+  }
+};
+
+TEST_F(LinkSettingsDialogTest, LoadShowsTheMainWindowsSettings) {
+  StartWindow();
+  window->ModbusAddress = 17;
+  window->BaudRateCode = 1;
+  window->ParityStopCode = 3;
+  FormCommunications* f = Open();
+  ASSERT_NE(f, nullptr);
+  EXPECT_EQ(f->windowTitle(), "Communications");
+  EXPECT_TRUE(f->txtPort->isEnabled());
+  EXPECT_EQ(f->txtPort->text(), "1");
+  EXPECT_EQ(f->txtAddress->text(), "17");
+  EXPECT_TRUE(f->OptionBaud[1]->isChecked());
+  EXPECT_TRUE(f->OptionParityStop[3]->isChecked());
+  EXPECT_EQ(f->ChosenBaudCode(), 1);
+  EXPECT_EQ(f->ChosenParityStopCode(), 3);
+  EXPECT_TRUE(f->OKButton->isDefault());
+}
+
+TEST_F(LinkSettingsDialogTest, OfflineOkSetsThePcSide) {
+  StartWindow();
+  FormCommunications* f = Open();
+  f->txtPort->setText("3");
+  f->OptionBaud[2]->click();
+  f->OptionParityStop[2]->click();
+  f->OKButton->click();
+  EXPECT_EQ(window->CommPort, 3);
+  EXPECT_EQ(window->BaudRateCode, 2);
+  EXPECT_EQ(window->ParityStopCode, 2);
+  const Mbaxp* m = window->Mbaxp1();
+  EXPECT_EQ(m->ComPort(), 3);
+  EXPECT_EQ(m->BaudRate(), 5);
+  EXPECT_EQ(m->Parity(), 2);
+  EXPECT_EQ(m->StopBits(), 0);
+  EXPECT_EQ(window->StatusPanelText(3), "COM3");
+  EXPECT_EQ(window->StatusPanelText(4), "9600,E,8,1");
+  EXPECT_FALSE(m->PortOpen());
+  EXPECT_TRUE(PumpUntil([&] { return window->CommunicationsWindow() == nullptr; }));
+  EXPECT_TRUE(messages.empty());
+}
+
+TEST_F(LinkSettingsDialogTest, CancelDiscardsTheChanges) {
+  StartWindow();
+  FormCommunications* f = Open();
+  f->txtAddress->setText("9");
+  f->OptionBaud[0]->click();
+  f->CancelButton->click();
+  EXPECT_EQ(window->ModbusAddress, 1);
+  EXPECT_EQ(window->BaudRateCode, 4);
+  EXPECT_TRUE(PumpUntil([&] { return window->CommunicationsWindow() == nullptr; }));
+}
+
+// The limits of the two boxes, checked when the focus leaves them.
+struct BoxCase {
+  bool portBox;
+  const char* text;
+  bool accepted;
+};
+
+class BoxValidationTest : public LinkSettingsDialogTest,
+                          public ::testing::WithParamInterface<BoxCase> {};
+
+TEST_P(BoxValidationTest, OutOfRangeWarnsAndKeepsTheTextSelected) {
+  const BoxCase c = GetParam();
+  StartWindow();
+  FormCommunications* f = Open();
+  QLineEdit* box = c.portBox ? f->txtPort : f->txtAddress;
+  box->setText(c.text);
+  bool cancel = false;
+  if (c.portBox) f->txtPort_Validate(cancel);
+  else f->txtAddress_Validate(cancel);
+  EXPECT_EQ(cancel, !c.accepted);
+  EXPECT_EQ(messages.size(), c.accepted ? 0u : 1u);
+  if (!c.accepted) {
+    EXPECT_EQ(box->selectedText(), c.text);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Limits, BoxValidationTest,
+                         ::testing::Values(BoxCase{false, "0", false}, BoxCase{false, "1", true},
+                                           BoxCase{false, "247", true},
+                                           BoxCase{false, "248", false},
+                                           BoxCase{false, "abc", false},
+                                           BoxCase{true, "0", false}, BoxCase{true, "255", true},
+                                           BoxCase{true, "256", false}));
+
+TEST_F(LinkSettingsDialogTest, ApplyTakesNothingWhileABoxHoldsNoValidAddress) {
+  StartWindow();
+  FormCommunications* f = Open();
+  f->txtAddress->setText("0");
+  f->OptionBaud[0]->click();
+  f->OKButton->click();
+  EXPECT_EQ(messages.size(), 1u);
+  EXPECT_EQ(window->ModbusAddress, 1);
+  EXPECT_EQ(window->BaudRateCode, 4);
+  EXPECT_NE(window->CommunicationsWindow(), nullptr) << "stays open to correct the box";
+}
+
+TEST_F(LinkSettingsDialogTest, OnlineApplyWritesTheControllerAndTheLinkFollows) {
+  ASSERT_NO_FATAL_FAILURE(Online({"--model", "2"}));
+  FormCommunications* f = Open();
+  EXPECT_FALSE(f->txtPort->isEnabled());
+  const size_t from = outcomes.size();
+  f->OptionBaud[2]->click();
+  f->OptionParityStop[2]->click();
+  f->txtAddress->setText("5");
+  f->ApplyButton->click();
+  // Each write waited for the one before and its follow-up.
+  ASSERT_TRUE(PumpUntil([&] { return WritesSince(from) == 3; }));
+  ASSERT_TRUE(PumpUntil([&] { return window->ModbusAddress == 5; }));
+  EXPECT_EQ(window->BaudRateCode, 2);
+  EXPECT_EQ(window->ParityStopCode, 2);
+  EXPECT_EQ(window->StatusPanelText(4), "9600,E,8,1");
+  ASSERT_TRUE(WaitRefresh());
+  EXPECT_EQ(DX().ParamValue(134), 5);
+  EXPECT_EQ(DX().ParamValue(135), 2);
+  EXPECT_EQ(DX().ParamValue(136), 2);
+  EXPECT_EQ(window->NoResponseCount, 0);
+  EXPECT_TRUE(messages.empty());
+}
+
+TEST_F(LinkSettingsDialogTest, OnlineApplyOfTheHeldSettingsSendsNothing) {
+  ASSERT_NO_FATAL_FAILURE(Online({"--model", "2"}));
+  FormCommunications* f = Open();
+  const size_t from = outcomes.size();
+  f->ApplyButton->click();
+  ASSERT_TRUE(WaitRefresh());
+  EXPECT_EQ(WritesSince(from), 0u);
+}
+
+TEST_F(LinkSettingsDialogTest, OnlineOnlyTheAddressChangedWritesOnlyTheAddress) {
+  ASSERT_NO_FATAL_FAILURE(Online({"--model", "2"}));
+  FormCommunications* f = Open();
+  const size_t from = outcomes.size();
+  f->txtAddress->setText("5");
+  f->ApplyButton->click();
+  ASSERT_TRUE(PumpUntil([&] { return window->ModbusAddress == 5; }));
+  ASSERT_TRUE(WaitRefresh());
+  EXPECT_EQ(WritesSince(from), 1u);
+  EXPECT_EQ(window->BaudRateCode, 4);
+}
+
+TEST_F(LinkSettingsDialogTest, OnlineSecondPortOfModel4WritesItsOwnCodes) {
+  ASSERT_NO_FATAL_FAILURE(Online({"--model", "4", "--port-id", "1"}));
+  FormCommunications* f = Open();
+  f->OptionBaud[3]->click();
+  f->ApplyButton->click();
+  ASSERT_TRUE(PumpUntil([&] { return window->BaudRateCode == 3; }));
+  ASSERT_TRUE(WaitRefresh());
+  EXPECT_EQ(DX().ParamValue(140), 3);
+  EXPECT_EQ(DX().ParamValue(135), 4) << "the first port's code is left alone";
+}
+
+TEST_F(LinkSettingsDialogTest, ApplyWhileStillProbingReconnectsAtTheNewSettings) {
+  // The device answers as slave 9 only: the link probes without an answer.
+  ASSERT_TRUE(StartSim({"--model", "2", "--address", "9"}));
+  StartWindow();
+  GoOnline("Read");
+  ASSERT_TRUE(PumpUntil([&] { return window->NoResponseCount >= 1; }));
+  FormCommunications* f = Open();
+  f->txtAddress->setText("9");
+  AnswerQuestion("Read");
+  f->ApplyButton->click();
+  EXPECT_TRUE(questionAsked) << "going online again asks again";
+  EXPECT_EQ(window->ModbusAddress, 9);
+  ASSERT_TRUE(WaitPolling());
+  EXPECT_EQ(DX().Model(), 2);
+}
+
+TEST_F(LinkSettingsDialogTest, ThePortBoxFollowsTheLinkState) {
+  ASSERT_NO_FATAL_FAILURE(Online({"--model", "2"}));
+  FormCommunications* f = Open();
+  EXPECT_FALSE(f->txtPort->isEnabled());
+  window->GoOffline();
+  EXPECT_TRUE(PumpUntil([&] { return f->txtPort->isEnabled(); }, 5s));
+}
+
+}  // namespace
