@@ -1,5 +1,6 @@
 #include "platform/FileTypeRegistry.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -99,10 +100,15 @@ bool Register(const QString& extension, const QString& progId, const QString& de
       WriteNewFile(ApplicationsFolder() + '/' + base + QStringLiteral(".desktop"), entry.toUtf8()) &&
       WriteNewFile(MimePackagesFolder() + '/' + base + QStringLiteral(".xml"), package.toUtf8());
 
-  // The cache is refreshed with an argument list, never through a shell.
+  // The cache is refreshed with an argument list, never through a shell, in the background
+  // so that start-up does not wait; the process belongs to the application, which ends it
+  // should it still run when the program exits.
   const QString updater = QStandardPaths::findExecutable(QStringLiteral("update-mime-database"));
-  if (written && !updater.isEmpty())
-    QProcess::startDetached(updater, {DataFolder() + QStringLiteral("/mime")});
+  if (written && !updater.isEmpty()) {
+    auto* process = new QProcess(QCoreApplication::instance());
+    QObject::connect(process, &QProcess::finished, process, &QObject::deleteLater);
+    process->start(updater, {DataFolder() + QStringLiteral("/mime")});
+  }
   return written;
 }
 
