@@ -467,12 +467,7 @@ void FormParameters::Text1_Validate(bool& Cancel) {
   }
 }
 
-void FormParameters::Text1_KeyDown(int KeyCode) {
-  if (KeyCode == Qt::Key_Escape)
-    Text1->hide();
-  else if (KeyCode == Qt::Key_Return || KeyCode == Qt::Key_Enter)
-    SendTab(Text1);
-}
+void FormParameters::Text1_KeyDown(int KeyCode) { EditorKeyDown(Text1, KeyCode); }
 
 void FormParameters::Text1_LostFocus() { Text1->hide(); }
 
@@ -488,18 +483,18 @@ void FormParameters::Combo1_Validate(bool&) {
                  DX.ParamLookUp(DX.ParamUnits(EditIndex), static_cast<int16_t>(value)));
 }
 
-void FormParameters::Combo1_KeyDown(int KeyCode) {
-  if (KeyCode == Qt::Key_Escape)
-    Combo1->hide();
-  else if (KeyCode == Qt::Key_Return || KeyCode == Qt::Key_Enter)
-    SendTab(Combo1);
-}
+void FormParameters::Combo1_KeyDown(int KeyCode) { EditorKeyDown(Combo1, KeyCode); }
 
 void FormParameters::Combo1_LostFocus() { Combo1->hide(); }
 
-void FormParameters::SendTab(QWidget* editor) {
-  QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
-  QApplication::sendEvent(editor, &tab);
+void FormParameters::EditorKeyDown(QWidget* editor, int KeyCode) {
+  if (KeyCode == Qt::Key_Escape) {
+    editor->hide();
+  } else if (KeyCode == Qt::Key_Return || KeyCode == Qt::Key_Enter) {
+    // One Tab key press: the focus moves on, which validates the entry.
+    QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
+    QApplication::sendEvent(editor, &tab);
+  }
 }
 
 QTreeWidgetItem* FormParameters::RowOfTag(int16_t tag) const {

@@ -87,8 +87,8 @@ class FormParameters : public QWidget {
   void UpdateListViewValues();
   void SetListItemColor(ParamListView* ListView, int Row, uint32_t Color, bool& Changed);
   void SetSplitterColor(uint32_t color);
-  // Enter sends one Tab key press to the editor, which moves the focus on and so validates.
-  void SendTab(QWidget* editor);
+  // Esc hides the editor (dropping the entry); Enter sends it one Tab key press.
+  void EditorKeyDown(QWidget* editor, int KeyCode);
   // The row of a tag in the list, or null.
   QTreeWidgetItem* RowOfTag(int16_t tag) const;
   // Places an editor over the Value cell of row.

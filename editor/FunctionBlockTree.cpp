@@ -68,6 +68,13 @@ const Block kFrequencyInput{"FrequencyInput", nullptr, ImgFrequencyInputs, {}};
 const Block kInternalLinks{"InternalLinks", nullptr, ImgInternalLinks, {}};
 const Block kSystem{"System", nullptr, ImgSystem, {}};
 
+// The blocks that every model of the base hardware has, from Auxiliary to InternalLinks.
+void AddBaseBlocks(Builder& b) {
+  for (const Block* block : {&kAuxiliary, &kCommunications, &kDigitalInputs, &kDigitalOutputs,
+                             &kFrequencyInput, &kInternalLinks})
+    b.Add(*block);
+}
+
 void AddHvl(Builder& b) {
   b.Add({"AccelDecel", "Accel/Decel", ImgAccelDecel, {}});
   b.Add(kAnalogInputs2);
@@ -75,12 +82,7 @@ void AddHvl(Builder& b) {
   b.Add({"ApplicationCalculators", nullptr, ImgCalculators,
          {"DiameterCalculator", "RollSpeedCalculator", "TensionCalculator",
           "TorqueCalculator"}});
-  b.Add(kAuxiliary);
-  b.Add(kCommunications);
-  b.Add(kDigitalInputs);
-  b.Add(kDigitalOutputs);
-  b.Add(kFrequencyInput);
-  b.Add(kInternalLinks);
+  AddBaseBlocks(b);
   b.Add({"StartStopLogic", nullptr, ImgStartStopLogic, {}});
   b.Add(kSystem);
 }
@@ -93,12 +95,7 @@ void AddPidWndl(Builder& b, bool wndl) {
                     {"DiameterCalculator", "RollSpeedCalculator", "TensionCalculator"}};
   if (wndl) calculators.children.push_back("WndlCalculator|WNDL Calculator");
   b.Add(calculators);
-  b.Add(kAuxiliary);
-  b.Add(kCommunications);
-  b.Add(kDigitalInputs);
-  b.Add(kDigitalOutputs);
-  b.Add(kFrequencyInput);
-  b.Add(kInternalLinks);
+  AddBaseBlocks(b);
   b.Add({"LogicGates", nullptr, ImgLogicGates,
          {"LogicGate1", "LogicGate2", "LogicGate3", "LogicGate4"}});
   b.Add({"Pid", "PID Loop", ImgPid, {}});

@@ -10,7 +10,6 @@
 
 #include "editor/ParamListView.h"
 #include "editor/ParamListRules.h"
-#include "platform/Database.h"
 
 namespace TestUnits {
 QString ModeText(int entry) {
@@ -21,83 +20,36 @@ QString ModeText(int entry) {
 
 void WritePresets(const QString& path, int16_t model, int16_t count,
                   const std::map<int16_t, PresetRow>& rows) {
-  auto db = Database::Create(path);
-  TableDef table{ClassDravix().ModelTableNames(model), {}};
-  for (const char* f : {"Min", "Max", "Preset", "Value"})
-    table.Fields.push_back({QString::fromLatin1(f), FieldType::Integer32, 0});
-  for (const char* f : {"ReadOnly", "Signed"})
-    table.Fields.push_back({QString::fromLatin1(f), FieldType::Integer16, 0});
-  table.Fields.push_back({QStringLiteral("Name"), FieldType::Text, 50});
-  table.Fields.push_back({QStringLiteral("Group"), FieldType::Text, 50});
-  for (const char* f : {"Units", "DecimalPlaces", "DestinationType", "SourceType", "IcrType"})
-    table.Fields.push_back({QString::fromLatin1(f), FieldType::Integer16, 0});
-  db->CreateTable(table);
-
-  const int16_t countTag = ClassDravix::TotalParametersOf(model);
-  db->BeginTrans();
-  auto rs = db->OpenTable(table.Name);
+  std::vector<PresetRow> table(static_cast<size_t>(count));
   for (int16_t tag = 0; tag < count; ++tag) {
-    PresetRow r;
-    r.Name = QStringLiteral("Parameter %1").arg(tag);
+    PresetRow& r = table[size_t(tag)];
     if (auto it = rows.find(tag); it != rows.end()) r = it->second;
     if (r.Name.isEmpty()) r.Name = QStringLiteral("Parameter %1").arg(tag);
-    if (tag == countTag) {
-      r.Value = r.Preset = count;
-      r.Max = 32767;
-      r.ReadOnly = true;
-    }
-    rs->AddNew();
-    rs->SetValue(QStringLiteral("Min"), r.Min);
-    rs->SetValue(QStringLiteral("Max"), r.Max);
-    rs->SetValue(QStringLiteral("Preset"), r.Preset);
-    rs->SetValue(QStringLiteral("Value"), r.Value);
-    rs->SetValue(QStringLiteral("ReadOnly"), r.ReadOnly ? 1 : 0);
-    rs->SetValue(QStringLiteral("Signed"), r.Signed ? 1 : 0);
-    rs->SetValue(QStringLiteral("Name"), r.Name);
-    rs->SetValue(QStringLiteral("Group"), r.Group);
-    rs->SetValue(QStringLiteral("Units"), r.Units);
-    rs->SetValue(QStringLiteral("DecimalPlaces"), r.DecimalPlaces);
-    rs->SetValue(QStringLiteral("DestinationType"), r.DestinationType ? 1 : 0);
-    rs->SetValue(QStringLiteral("SourceType"), r.SourceType ? 1 : 0);
-    rs->SetValue(QStringLiteral("IcrType"), r.IcrType ? 1 : 0);
-    rs->Update();
+    // A row's default group: a block of every base model's tree, so it is listed like
+    // ordinary parameters (under the root and the "System" node).
+    if (r.Group == QStringLiteral("Root")) r.Group = QStringLiteral("System");
   }
-  rs->Close();
+  PresetRow& countRow = table[size_t(ClassDravix::TotalParametersOf(model))];
+  countRow.Value = countRow.Preset = count;
+  countRow.Max = 32767;
+  countRow.ReadOnly = true;
 
-  TableDef units{QStringLiteral("Units"), {}};
+  std::vector<std::vector<QString>> units(31, std::vector<QString>(ClassDravix::UnitEntries));
+  units[TestUnits::Percent][0] = QStringLiteral("%");
+  units[TestUnits::Hertz][0] = QStringLiteral("Hz");
   for (int e = 0; e < ClassDravix::UnitEntries; ++e)
-    units.Fields.push_back({QStringLiteral("%1UnitText").arg(e), FieldType::Text, 50});
-  db->CreateTable(units);
-  auto us = db->OpenTable(units.Name);
-  for (int16_t code = 0; code <= 30; ++code) {
-    us->AddNew();
-    for (int e = 0; e < ClassDravix::UnitEntries; ++e) {
-      QString text;
-      if (code == TestUnits::Percent && e == 0) text = QStringLiteral("%");
-      if (code == TestUnits::Hertz && e == 0) text = QStringLiteral("Hz");
-      if (code == TestUnits::Mode) text = TestUnits::ModeText(e);
-      if (!text.isEmpty()) us->SetValue(QStringLiteral("%1UnitText").arg(e), text);
-    }
-    us->Update();
-  }
-  us->Close();
-  db->CommitTrans();
-  db->Close();
+    units[TestUnits::Mode][size_t(e)] = TestUnits::ModeText(e);
+  ModelFixture::WritePresets(path, {{model, table}}, &units);
 }
 
 void EditorTest::SetUp() {
   ASSERT_TRUE(dir_.isValid());
   presets_ = dir_.filePath(QStringLiteral("Presets.dx"));
-  previousHandler_ = Global::SetMessageHandler([this](const Global::MessageRecord& m) {
-    messages_.push_back(m);
-    return int32_t(Global::IdOk);
-  });
 }
 
 void EditorTest::TearDown() {
   form_.reset();
   dx_.reset();
-  Global::SetMessageHandler(previousHandler_);
 }
 
 void EditorTest::Load(int16_t model, int16_t count, const std::map<int16_t, PresetRow>& rows) {

@@ -15,19 +15,12 @@
 #include "editor/FormParameters.h"
 #include "model/ClassDravix.h"
 #include "model/Global.h"
+#include "tests/model/ModelFixture.h"
 
 class DravixHost;
 class QTreeWidgetItem;
 
-// One parameter row of a test presets table.
-struct PresetRow {
-  QString Name;
-  QString Group = QStringLiteral("System");
-  int32_t Min = 0, Max = 1000, Preset = 0, Value = 0;
-  bool ReadOnly = false, Signed = false;
-  int16_t Units = 0, DecimalPlaces = 0;
-  bool DestinationType = false, SourceType = false, IcrType = false;
-};
+using ModelFixture::PresetRow;
 
 // Unit code 1: "%" (a one-character suffix); 3: "Hz" (two characters); 2: a lookup with
 // the entries "Off", "On", "Auto", "Manual", then "Choice 4" .. "Choice 30".
@@ -38,8 +31,9 @@ constexpr int16_t Hertz = 3;
 QString ModeText(int entry);
 }  // namespace TestUnits
 
-// Writes a presets file holding one table for `model` with `count` rows (the count row at
-// the model's parameter-count tag is set), the given overrides, and the test units.
+// Writes a presets file holding one table for `model` with `count` rows named
+// "Parameter <tag>" in the group "System" at value and preset 0 (the count row at the
+// model's parameter-count tag holds the count), the given overrides, and the test units.
 void WritePresets(const QString& path, int16_t model, int16_t count,
                   const std::map<int16_t, PresetRow>& rows);
 
@@ -76,6 +70,7 @@ class EditorTest : public ::testing::Test {
   QString presets_;
   std::unique_ptr<ClassDravix> dx_;
   std::unique_ptr<FormParameters> form_;
-  std::vector<Global::MessageRecord> messages_;
-  Global::MessageHandler previousHandler_;
+  // Every message box is recorded and answered OK.
+  ModelFixture::MessageRecorder recorder_;
+  std::vector<Global::MessageRecord>& messages_ = recorder_.messages;
 };

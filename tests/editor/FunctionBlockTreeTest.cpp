@@ -168,7 +168,9 @@ TEST_F(EditorTest, WindowTreeHoldsTheModelsNodesWithOnlyTheRootExpandedAndSelect
   int count = 0;
   for (QTreeWidgetItemIterator it(tree); *it; ++it) {
     ++count;
-    if (*it != root) EXPECT_FALSE((*it)->isExpanded());
+    if (*it != root) {
+      EXPECT_FALSE((*it)->isExpanded());
+    }
     EXPECT_FALSE((*it)->icon(0).isNull());
   }
   EXPECT_EQ(count, 31);

@@ -258,7 +258,9 @@ TEST_F(InPlaceEditor, DestinationSelectorMayNameNoReadOnlyNoLinkedAndNoMissingTa
       ASSERT_EQ(messages_.size(), 1u);
       EXPECT_EQ(messages_[0].Prompt, c.message);
       EXPECT_EQ(messages_[0].Buttons, c.buttons);
-      if (c.buttons == 48) EXPECT_EQ(messages_[0].Title, title);
+      if (c.buttons == 48) {
+        EXPECT_EQ(messages_[0].Title, title);
+      }
       EXPECT_TRUE(form_->Text1->hasFocus());
       QTest::keyClick(form_->Text1, Qt::Key_Escape);
     }
