@@ -10,6 +10,7 @@
 #include "EditorFixture.h"
 #include "editor/FunctionBlockTree.h"
 #include "editor/NodeImages.h"
+#include "tests/support/TestPaths.h"
 
 namespace {
 
@@ -204,4 +205,16 @@ TEST_F(EditorTest, NewModelSelectsTheRootAgainAndModelZeroLeavesTheRootAlone) {
   EXPECT_EQ(form_->TreeView1->topLevelItem(0)->childCount(), 12);
   EXPECT_EQ(ListedTags().size(), 25u);
   EXPECT_EQ(form_->windowTitle(), "Dravix DX5200-HVL Parameters");
+}
+
+TEST_F(EditorTest, EveryNodeOfEveryModelListsParametersOfTheShippedPresets) {
+  for (int16_t model = 1; model <= 4; ++model) {
+    SCOPED_TRACE(model);
+    LoadPresetsFile(TestPaths::PresetsFile(), model, nullptr);
+    for (const FunctionBlockNode& node : FunctionBlockTree::Nodes(model)) {
+      ClickTreeNode(node.Key);
+      EXPECT_FALSE(ListedTags().empty()) << node.Key.toStdString() << " lists nothing";
+    }
+    EXPECT_TRUE(messages_.empty());
+  }
 }

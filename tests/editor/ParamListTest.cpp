@@ -207,6 +207,14 @@ TEST_F(EditorTest, ColumnClicksSortByTextAndARepeatedClickReverses) {
   ClickHeader(1);
   ClickTreeNode("Pid");
   EXPECT_EQ(ListedTags(), (std::vector<int16_t>{21, 23, 22, 20}));
+
+  // Modified: the one row at its preset has no mark and sorts first, then last.
+  dx_->SetParamValue(22, 0);
+  Tick();
+  ClickHeader(3);
+  EXPECT_EQ(ListedTags().front(), 22);
+  ClickHeader(3);
+  EXPECT_EQ(ListedTags().back(), 22);
 }
 
 TEST_F(EditorTest, TagColumnSortsPaddedTextsByTag) {
