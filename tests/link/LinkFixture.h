@@ -95,9 +95,11 @@ class LinkTest : public ::testing::Test {
     window->MDIForm_Load(QString());
     // Connected after the window's own handlers, so an outcome is seen once handled.
     QObject::connect(window->Mbaxp1(), &Mbaxp::RequestComplete,
-                     [this](int16_t id) { outcomes.push_back({id, 0}); });
+                     [this](int16_t id) { outcomes.push_back({id, 0, CommStatus()}); });
     QObject::connect(window->Mbaxp1(), &Mbaxp::RequestError,
-                     [this](int16_t id, int16_t code) { outcomes.push_back({id, code}); });
+                     [this](int16_t id, int16_t code) {
+                       outcomes.push_back({id, code, CommStatus()});
+                     });
     return *window;
   }
 
@@ -196,7 +198,8 @@ class LinkTest : public ::testing::Test {
   std::unique_ptr<MDIFormMain> window;
   struct Outcome {
     int16_t id;
-    int16_t code;
+    int16_t code;    // 0 for a completion
+    QString status;  // the link status panel once the window handled it
   };
   std::vector<Outcome> outcomes;
   std::vector<Global::MessageRecord> messages;
