@@ -37,6 +37,7 @@ QStringList WrapNotes(const QString& notes, int16_t wrapPosition) {
     // character.
     const qsizetype next = line.size();
     rest = rest.mid(next < rest.size() && rest[next] == ' ' ? next + 1 : next);
+    if (rest.isEmpty()) return lines;  // only a break space was left
   }
 }
 
