@@ -35,6 +35,8 @@ FormReadWritePrompt::FormReadWritePrompt(const ClassDravix& DX, QWidget* parent)
     const QString key = QString::fromLatin1(k.key);
     QAction* action = Toolbar1->addAction(k.icon, QString::fromLatin1(k.caption));
     action->setObjectName(key);
+    // Shown as laid out, padding and mnemonic included (the default strips both).
+    action->setIconText(action->text());
     connect(action, &QAction::triggered, this, [this, key] { Toolbar1_ButtonClick(key); });
   }
   // Nothing is loaded that could be written.
