@@ -1,0 +1,254 @@
+// The small dialogs: model picker, print options, notes, preferences, test window and about
+// box, with their geometry in twips and their results.
+#include "tests/mainwindow/MainWindowFixture.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+
+#include "link/FormAbout.h"
+#include "link/FormDebug.h"
+#include "link/FormNotes.h"
+#include "link/FormPreferences.h"
+#include "link/FormPrintOptions.h"
+#include "link/FormSelectModel.h"
+#include "model/ClassDravix.h"
+#include "platform/Twips.h"
+
+namespace {
+
+class DialogsTest : public MainWindowTest {
+ protected:
+  void SetUp() override {
+    MainWindowTest::SetUp();
+    dx = std::make_unique<ClassDravix>(TestPaths::PresetsFile());
+  }
+  void Load(int16_t model) { ASSERT_EQ(dx->InitParamsFromPresetsFile(model), 0); }
+  std::unique_ptr<ClassDravix> dx;
+};
+
+TEST_F(DialogsTest, ModelPickerBuildsOneOptionPerModel) {
+  FormSelectModel picker(*dx);
+  ASSERT_EQ(picker.OptionModel.size(), 5u);
+  EXPECT_FALSE(picker.OptionModel[0]->isVisibleTo(&picker));
+  const int tops[] = {240, 595, 950, 1305};
+  const char* names[] = {"DX5200-HVL", "DX5200-PID", "DX5200-WNDL", "DX5210-TPX"};
+  for (int i = 1; i <= 4; ++i) {
+    EXPECT_EQ(picker.OptionModel[i]->text(), names[i - 1]);
+    EXPECT_EQ(picker.OptionModel[i]->y(), Twips::ToPixelsY(tops[i - 1]));
+    EXPECT_EQ(picker.OptionModel[i]->x(), Twips::ToPixelsX(600));
+  }
+  EXPECT_EQ(picker.CommandOK->y(), Twips::ToPixelsY(1760));
+  EXPECT_EQ(picker.CommandClose->y(), Twips::ToPixelsY(1760));
+  EXPECT_EQ(picker.windowTitle(), "Select Model");
+}
+
+TEST_F(DialogsTest, ModelPickerResults) {
+  {
+    FormSelectModel picker(*dx);
+    picker.show();
+    EXPECT_FALSE(picker.CommandOK->isEnabled());
+    picker.OptionModel[2]->click();
+    picker.OptionModel[3]->click();
+    EXPECT_TRUE(picker.CommandOK->isEnabled());
+    picker.CommandOK->click();
+    EXPECT_FALSE(picker.Cancel);
+    EXPECT_EQ(picker.Model, 3);
+    EXPECT_FALSE(picker.isVisible());
+  }
+  // Cancel, Esc and the close box all leave Cancel set.
+  const std::vector<std::function<void(FormSelectModel&)>> endings{
+      [](FormSelectModel& p) { p.CommandClose->click(); },
+      [](FormSelectModel& p) { QTest::keyClick(&p, Qt::Key_Escape); },
+      [](FormSelectModel& p) { p.close(); },
+  };
+  for (const auto& end : endings) {
+    FormSelectModel picker(*dx);
+    picker.show();
+    picker.OptionModel[1]->click();
+    end(picker);
+    EXPECT_TRUE(picker.Cancel);
+    EXPECT_FALSE(picker.isVisible());
+  }
+  // With options 1 to 3 disabled only option 4 can be chosen.
+  FormSelectModel picker(*dx);
+  picker.show();
+  for (int i = 1; i <= 3; ++i) picker.OptionModel[i]->setEnabled(false);
+  QTest::mouseClick(picker.OptionModel[2], Qt::LeftButton);
+  EXPECT_FALSE(picker.CommandOK->isEnabled());
+  picker.OptionModel[4]->click();
+  EXPECT_TRUE(picker.CommandOK->isEnabled());
+  EXPECT_EQ(picker.Model, 4);
+}
+
+TEST_F(DialogsTest, PrintOptionsEnableHideLinkedOnlyForModified) {
+  FormPrintOptions options;
+  options.show();
+  EXPECT_FALSE(options.Cancel);
+  EXPECT_FALSE(options.OptionPrint[0]->isChecked());
+  EXPECT_FALSE(options.OptionPrint[1]->isChecked());
+  EXPECT_TRUE(options.CheckHideLinked->isEnabled());
+  EXPECT_EQ(options.windowTitle(), "Select Print Options");
+  options.OptionPrint[1]->click();
+  options.CheckHideLinked->click();
+  options.OptionPrint[0]->click();
+  EXPECT_FALSE(options.CheckHideLinked->isEnabled());
+  EXPECT_TRUE(options.CheckHideLinked->isChecked());  // the tick stays
+  options.OptionPrint[1]->click();
+  EXPECT_TRUE(options.CheckHideLinked->isEnabled());
+  options.CommandOK->click();
+  EXPECT_FALSE(options.Cancel);
+  EXPECT_FALSE(options.isVisible());
+
+  for (auto end : {+[](FormPrintOptions& o) { o.CommandCancel->click(); },
+                   +[](FormPrintOptions& o) { QTest::keyClick(&o, Qt::Key_Escape); },
+                   +[](FormPrintOptions& o) { o.close(); }}) {
+    FormPrintOptions o;
+    o.show();
+    end(o);
+    EXPECT_TRUE(o.Cancel);
+  }
+}
+
+TEST_F(DialogsTest, NotesEditTheFileNotes) {
+  Load(2);
+  dx->SetFileNotes("first notes");
+  dx->SaveFile(Path("n.dx"));
+  ASSERT_FALSE(dx->FileChangesNeedSaving());
+  {
+    FormNotes notes(*dx);
+    EXPECT_EQ(notes.TextNotes->toPlainText(), "first notes");
+    notes.TextNotes->setPlainText("edited");
+    notes.CommandClose->click();
+    EXPECT_EQ(dx->FileNotes(), "first notes");
+  }
+  {
+    FormNotes notes(*dx);
+    notes.TextNotes->setPlainText(QString(600, 'n'));
+    EXPECT_EQ(notes.TextNotes->toPlainText().size(), 512);
+    notes.TextNotes->setPlainText("");
+    notes.CommandOK->click();
+    EXPECT_EQ(dx->FileNotes(), "");
+    EXPECT_FALSE(dx->FileChangesNeedSaving());  // notes reach the file at its next save
+  }
+}
+
+TEST_F(DialogsTest, PreferencesSetTheUserUnitTextAsTyped) {
+  Load(2);
+  FormPreferences prefs(*dx);
+  EXPECT_EQ(prefs.TextUnitOfMeasure->text(), dx->ParamLookUp(10, 0));
+  EXPECT_EQ(prefs.TextUnitOfMeasure->maxLength(), 7);
+  prefs.TextUnitOfMeasure->setText(" mm");
+  prefs.CommandCancel->click();
+  EXPECT_NE(dx->ParamLookUp(10, 0), " mm");
+
+  FormPreferences again(*dx);
+  again.TextUnitOfMeasure->setText(" mm  ");
+  again.CommandOK->click();
+  EXPECT_EQ(dx->ParamLookUp(10, 0), " mm  ");
+
+  FormPreferences empty(*dx);
+  empty.TextUnitOfMeasure->clear();
+  empty.CommandOK->click();
+  EXPECT_EQ(dx->ParamLookUp(10, 0), "");
+}
+
+TEST_F(DialogsTest, TestWindowShowsUnsavedDeviceChanges) {
+  Load(2);
+  FormDebug debug(*dx);
+  EXPECT_EQ(debug.Timer1->interval(), 1000);
+  EXPECT_TRUE(debug.Timer1->isActive());
+  debug.Timer1_Timer();
+  EXPECT_EQ(debug.Label1->text(), "False");
+  for (int16_t tag = 20; tag < dx->ParamCount(); ++tag)
+    if (!dx->ParamReadOnly(tag)) {
+      dx->SetParamValue(tag, dx->ParamValue(tag) + 1);
+      break;
+    }
+  ASSERT_TRUE(QTest::qWaitFor([&] { return debug.Label1->text() == "True"; }, 3000));
+  debug.Text1->setText(" ft");
+  debug.Command1->click();
+  EXPECT_EQ(dx->ParamLookUp(10, 0), " ft");
+
+  ClassDravix empty(TestPaths::PresetsFile());
+  FormDebug noModel(empty);
+  noModel.Command1->click();  // no unit table yet: nothing happens
+}
+
+TEST_F(DialogsTest, AboutBoxWithoutModelShowsUndefined) {
+  Mbaxp mbaxp;
+  FormAbout about(*dx, mbaxp);
+  EXPECT_EQ(about.windowTitle(), "About Dravix");
+  EXPECT_EQ(about.lblTitle->text(), "Dravix");
+  EXPECT_EQ(about.lblSwVersion[1]->text(), MDIFormMain::VersionText());
+  for (auto* labels : {&about.lblFwVersion, &about.lblBootVersion, &about.lblProcID,
+                       &about.lblProcRevision}) {
+    EXPECT_EQ((*labels)[1]->text(), "Undefined");
+    EXPECT_EQ((*labels)[3]->text(), "Undefined");
+  }
+  about.cmdSysInfo->click();
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_EQ(messages[0].Prompt, "System Information Is Unavailable At This Time");
+  EXPECT_EQ(messages[0].Buttons, 0);
+  EXPECT_TRUE(messages[0].Title.isNull());
+}
+
+TEST_F(DialogsTest, AboutBoxShowsTheIdentityTagsOfTheModel) {
+  struct Case {
+    int16_t model;
+    bool aux;
+  };
+  for (const Case c : {Case{1, false}, Case{3, false}, Case{4, true}}) {
+    Load(c.model);
+    Mbaxp mbaxp;
+    FormAbout about(*dx, mbaxp);
+    about.show();
+    auto shown = [&](int16_t tag) { return dx->FormatRaw(dx->ParamValue(tag), tag); };
+    EXPECT_EQ(about.lblFwVersion[1]->text(), shown(9));
+    EXPECT_EQ(about.lblBootVersion[1]->text(), shown(10));
+    EXPECT_EQ(about.lblProcID[1]->text(), shown(7));
+    EXPECT_EQ(about.lblProcRevision[1]->text(), shown(8));
+    for (QLabel* aux : {about.lblFwVersion[3], about.lblBootVersion[3], about.lblProcID[3],
+                        about.lblProcRevision[3]})
+      EXPECT_EQ(aux->isVisible(), c.aux) << c.model;
+    for (QLabel* caption : {about.lblFwVersion[2], about.lblProcRevision[2]})
+      EXPECT_TRUE(caption->isVisible());
+    if (c.aux) {
+      EXPECT_EQ(about.lblFwVersion[3]->text(), shown(14));
+      EXPECT_EQ(about.lblBootVersion[3]->text(), shown(15));
+      EXPECT_EQ(about.lblProcID[3]->text(), shown(12));
+      EXPECT_EQ(about.lblProcRevision[3]->text(), shown(13));
+    }
+  }
+}
+
+TEST_F(MainWindowTest, ChildWindowsOpenOnceAndUnloadThemselves) {
+  Start();
+  ASSERT_EQ(window->DX.InitParamsFromPresetsFile(2), 0);
+  window->mnuFileNotes_Click();
+  auto* notes = qobject_cast<FormNotes*>(window->NotesWindow());
+  ASSERT_NE(notes, nullptr);
+  notes->TextNotes->setPlainText("typed, not stored");
+  window->mnuFileNotes_Click();  // brought to the front, not reloaded
+  EXPECT_EQ(window->NotesWindow(), notes);
+  EXPECT_EQ(notes->TextNotes->toPlainText(), "typed, not stored");
+  notes->CommandOK->click();
+  EXPECT_TRUE(QTest::qWaitFor([&] { return window->NotesWindow() == nullptr; }, 2000));
+  EXPECT_EQ(window->DX.FileNotes(), "typed, not stored");
+
+  window->mnuOptionsPreferences_Click();
+  auto* prefs = qobject_cast<FormPreferences*>(window->PreferencesWindow());
+  ASSERT_NE(prefs, nullptr);
+  prefs->CommandCancel->click();
+  EXPECT_TRUE(QTest::qWaitFor([&] { return window->PreferencesWindow() == nullptr; }, 2000));
+
+  window->mnuToolsDebug_Click();
+  EXPECT_NE(qobject_cast<FormDebug*>(window->DebugWindow()), nullptr);
+}
+
+}  // namespace
