@@ -274,6 +274,41 @@ TEST_F(ParameterFileTest, BadFilesAreRefusedWithAMessageAndLoseNothing) {
   }
 }
 
+// Damage anywhere in a saved file: the open either reads a consistent file or refuses it
+// with the model intact; it never crashes or half-loads.
+TEST_F(ParameterFileTest, DamageAnywhereInTheFileIsReadWhollyOrRefused) {
+  Loaded(2);
+  dx->SetParamValue(21, 4321);
+  const QString saved = PathOf(QStringLiteral("whole.dx"));
+  ASSERT_EQ(dx->SaveFile(saved), 0);
+  QFile f(saved);
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+  const QByteArray bytes = f.readAll();
+  f.close();
+  dx->SetParamValue(21, 1234);
+  const QString damaged = PathOf(QStringLiteral("damaged.dx"));
+  for (qsizetype at = 0; at < bytes.size(); at += 211) {
+    SCOPED_TRACE(at);
+    QByteArray copy = bytes;
+    copy[at] = char(copy[at] ^ 0x5A);
+    QFile out(damaged);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    out.write(copy);
+    out.close();
+    recorder.messages.clear();
+    const int16_t result = dx->OpenFile(damaged);
+    if (result <= 1) {
+      // A flip inside a stored number reads as another number: the file is consistent.
+      ASSERT_EQ(dx->InitParamsFromPresetsFile(2), 0);
+      dx->SetParamValue(21, 1234);
+    } else {
+      EXPECT_EQ(recorder.messages.size(), 1u);
+      EXPECT_EQ(dx->ParamValue(21), 1234);
+      EXPECT_EQ(dx->Model(), 2);
+    }
+  }
+}
+
 TEST_F(ParameterFileTest, AFailedSaveLeavesTheOldFileAsItWas) {
   Loaded(1);
   const QString path = PathOf(QStringLiteral("keep.dx"));
