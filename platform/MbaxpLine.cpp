@@ -9,7 +9,9 @@ namespace MbaxpLine {
 namespace {
 // The slave's own processing time and the operating system's latency before its first byte.
 constexpr std::chrono::microseconds kTurnaround{250000};
-constexpr std::chrono::microseconds kMinByteGap{20000};
+// Between two bytes of one reply: USB serial adapters hand bytes over in batches up to their
+// latency timer (16 ms by default) apart, and a loaded PC adds its own delays.
+constexpr std::chrono::microseconds kMinByteGap{100000};
 constexpr std::chrono::microseconds kMinQuiet{10000};
 
 std::chrono::microseconds CharTimes(const Settings& s, double chars) {

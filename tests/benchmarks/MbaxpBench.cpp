@@ -7,7 +7,9 @@
 #include <QCoreApplication>
 #include <benchmark/benchmark.h>
 
+#include <map>
 #include <memory>
+#include <string>
 
 namespace {
 
@@ -33,13 +35,18 @@ void BM_Read32Paced(benchmark::State& state) {
     return;
   }
   int64_t failures = 0;
+  std::map<int, int64_t> byCode;
   for (auto _ : state) {
     m.ExecuteRequest(1);
     while (m.RequestBusy(1)) {
     }
-    if (m.RequestResult(1) != 0) ++failures;
+    if (const int16_t code = m.RequestResult(1)) {
+      ++failures;
+      ++byCode[code];
+    }
     QCoreApplication::processEvents();
   }
+  for (const auto& [code, n] : byCode) state.counters["code" + std::to_string(code)] = n;
   constexpr double kChars = 8 + 3.5 + (5 + 2 * 32) + 3.5;
   state.counters["wire_ms"] = kChars * 11 * 1000.0 / baud;
   state.counters["failures"] = static_cast<double>(failures);
