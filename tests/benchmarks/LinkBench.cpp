@@ -1,0 +1,175 @@
+// The online link's timing against the simulator pacing every byte at the line's baud rate
+// (8N2, model 2: 269 polled registers in 9 blocks), through the real main window:
+//  - the full-table refresh period (one block's completion to its next), next to the time the
+//    same frames need on a wire (request, 3.5-character gap, reply, gap, per block) or the
+//    300 ms block interval where the wire is faster;
+//  - the latency from an edit's assignment to the start of its write frame while polling,
+//    next to the longest transaction that can already be on the wire (a 32-register read).
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <functional>
+#include <map>
+#include <random>
+#include <vector>
+
+#include "link/MDIFormMain.h"
+#include "platform/Mbaxp.h"
+#include "tests/support/SimProcess.h"
+#include "tests/support/TestPaths.h"
+
+namespace {
+
+constexpr double kBitsPerChar = 11;  // 8N2
+constexpr double kGap = 3.5;
+
+double CharsOfRead(int count) { return 8 + kGap + (5 + 2 * count) + kGap; }
+double CharsOfWrite() { return 8 + kGap + 8 + kGap; }
+double Ms(double chars, int baud) { return chars * kBitsPerChar * 1000.0 / baud; }
+
+bool PumpUntil(const std::function<bool()>& cond, std::chrono::seconds limit = std::chrono::seconds(30)) {
+  const auto deadline = std::chrono::steady_clock::now() + limit;
+  while (!cond()) {
+    if (std::chrono::steady_clock::now() > deadline) return false;
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+  }
+  return true;
+}
+
+// The main window online and polling the simulator at the device baud code.
+struct OnlineRig {
+  explicit OnlineRig(int deviceBaudCode)
+      : sim({"--model", "2", "--pace", "--baud", QString::number(deviceBaudCode), "--parity",
+             "1"},
+            1),
+        window(TestPaths::PresetsFile()) {
+    window.MDIForm_Load(QString());
+    window.BaudRateCode = int16_t(deviceBaudCode);
+    window.Mbaxp1()->SetBaudRate(window.GetMbaxpBaudRate(window.BaudRateCode));
+    clock.start();
+    QObject::connect(window.Mbaxp1(), &Mbaxp::RequestComplete,
+                     [this](int16_t id) { completions.push_back({id, clock.nsecsElapsed()}); });
+    QObject::connect(window.Mbaxp1(), &Mbaxp::RequestError,
+                     [this](int16_t id, int16_t code) { ++errors[code], (void)id; });
+    if (!sim.Running()) return;
+    bool readFlag = true;  // no question
+    window.GoOnline(readFlag);
+    ok = PumpUntil([this] {
+      return window.DX.Model() == 2 && window.DX.Scanlist().NumberOfReadScans() == 9 &&
+             LastOf(7) >= 0;
+    });
+  }
+
+  // When request id last completed (ns), -1 for never.
+  qint64 LastOf(int16_t id) const {
+    for (auto it = completions.rbegin(); it != completions.rend(); ++it)
+      if (it->id == id) return it->at;
+    return -1;
+  }
+
+  struct Completion {
+    int16_t id;
+    qint64 at;
+  };
+  SimProcess sim;
+  MDIFormMain window;
+  QElapsedTimer clock;
+  std::vector<Completion> completions;
+  std::map<int, int64_t> errors;
+  bool ok = false;
+};
+
+void Report(benchmark::State& state, const OnlineRig& rig, const std::vector<double>& ms) {
+  for (const auto& [code, n] : rig.errors) state.counters["code" + std::to_string(code)] = double(n);
+  if (ms.empty()) return;
+  state.counters["max_ms"] = *std::max_element(ms.begin(), ms.end());
+  std::vector<double> sorted = ms;
+  std::sort(sorted.begin(), sorted.end());
+  state.counters["median_ms"] = sorted[sorted.size() / 2];
+}
+
+void BM_FullTableRefresh(benchmark::State& state) {
+  const int code = int(state.range(0));  // 2 = 9600, 4 = 38400
+  const int baud = code == 2 ? 9600 : 38400;
+  OnlineRig rig(code);
+  if (!rig.ok) {
+    state.SkipWithError("not polling");
+    return;
+  }
+  std::vector<double> periods;
+  for (auto _ : state) {
+    const qint64 from = rig.LastOf(7);
+    if (!PumpUntil([&] { return rig.LastOf(7) > from; })) {
+      state.SkipWithError("block 0 stopped completing");
+      break;
+    }
+    const double ms = double(rig.LastOf(7) - from) / 1e6;
+    periods.push_back(ms);
+    state.SetIterationTime(ms / 1000.0);
+  }
+  double wireChars = 0;
+  for (int16_t i = 0; i < rig.window.DX.Scanlist().NumberOfReadScans(); ++i)
+    wireChars += CharsOfRead(rig.window.DX.Scanlist().Item(i, 1));
+  const double wireMs = Ms(wireChars, baud);
+  state.counters["wire_ms"] = wireMs;
+  state.counters["target_ms"] = 1.10 * std::max(wireMs, 300.0);
+  state.counters["baud"] = baud;
+  Report(state, rig, periods);
+}
+BENCHMARK(BM_FullTableRefresh)->Arg(2)->Arg(4)->Iterations(30)->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+void BM_EditToWriteFrame(benchmark::State& state) {
+  const int code = int(state.range(0));
+  const int baud = code == 2 ? 9600 : 38400;
+  OnlineRig rig(code);
+  if (!rig.ok) {
+    state.SkipWithError("not polling");
+    return;
+  }
+  std::mt19937 random(7);
+  std::uniform_int_distribution<int> pause(0, 300);
+  const double writeMs = Ms(CharsOfWrite(), baud);
+  std::vector<double> latencies;
+  int32_t value = 1000;
+  for (auto _ : state) {
+    // An edit at an arbitrary moment of the polling.
+    const qint64 until = rig.clock.nsecsElapsed() + qint64(pause(random)) * 1000000;
+    PumpUntil([&] { return rig.clock.nsecsElapsed() >= until; });
+    const qint64 assigned = rig.clock.nsecsElapsed();
+    rig.window.DX.SetParamValue(145, value = value == 1000 ? 2000 : 1000);
+    if (!PumpUntil([&] { return rig.LastOf(0) > assigned; })) {
+      state.SkipWithError("the write did not complete");
+      break;
+    }
+    // The write frame started one write transaction before its completion.
+    const double ms = double(rig.LastOf(0) - assigned) / 1e6 - writeMs;
+    latencies.push_back(ms);
+    state.SetIterationTime(std::max(ms, 0.0) / 1000.0);
+  }
+  state.counters["longest_transaction_ms"] = Ms(CharsOfRead(32), baud);
+  state.counters["write_ms"] = writeMs;
+  state.counters["baud"] = baud;
+  Report(state, rig, latencies);
+}
+BENCHMARK(BM_EditToWriteFrame)->Arg(2)->Arg(4)->Iterations(60)->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  // A window without a display, and settings in a folder of their own.
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  QTemporaryDir home;
+  qputenv("XDG_CONFIG_HOME", home.path().toLocal8Bit());
+  qputenv("XDG_DATA_HOME", home.path().toLocal8Bit());
+  QApplication app(argc, argv);
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
