@@ -48,6 +48,17 @@ class ParameterFileTest : public ModelTest {
     return path;
   }
 
+  static QByteArray Bytes(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+  }
+  QString WriteBytes(const QString& name, const QByteArray& content) const {
+    const QString path = PathOf(name);
+    QFile f(path);
+    if (f.open(QIODevice::WriteOnly | QIODevice::Truncate)) f.write(content);
+    return path;
+  }
+
   QStringList LeftoversBeside(const QString& path) const {
     const QFileInfo info(path);
     return QDir(info.absolutePath())
@@ -185,17 +196,10 @@ TEST_F(ParameterFileTest, BadFilesAreRefusedWithAMessageAndLoseNothing) {
   dx->SetParamValue(21, 4321);
   dx->SetFileNotes(QStringLiteral("mine"));
   const QString good = WriteFile(QStringLiteral("good.dx"), 2, 30, 30);
-  QFile gf(good);
-  ASSERT_TRUE(gf.open(QIODevice::ReadOnly));
-  const QByteArray bytes = gf.readAll();
-  gf.close();
-
+  const QByteArray bytes = Bytes(good);
+  ASSERT_FALSE(bytes.isEmpty());
   auto raw = [&](const char* name, const QByteArray& content) {
-    const QString path = PathOf(QString::fromLatin1(name));
-    QFile f(path);
-    f.open(QIODevice::WriteOnly);
-    f.write(content);
-    return path;
+    return WriteBytes(QString::fromLatin1(name), content);
   };
   auto withSettings = [&](const char* name, const std::function<void(Recordset&)>& fill,
                           bool valueColumn = true) {
@@ -281,20 +285,14 @@ TEST_F(ParameterFileTest, DamageAnywhereInTheFileIsReadWhollyOrRefused) {
   dx->SetParamValue(21, 4321);
   const QString saved = PathOf(QStringLiteral("whole.dx"));
   ASSERT_EQ(dx->SaveFile(saved), 0);
-  QFile f(saved);
-  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-  const QByteArray bytes = f.readAll();
-  f.close();
+  const QByteArray bytes = Bytes(saved);
+  ASSERT_FALSE(bytes.isEmpty());
   dx->SetParamValue(21, 1234);
-  const QString damaged = PathOf(QStringLiteral("damaged.dx"));
   for (qsizetype at = 0; at < bytes.size(); at += 211) {
     SCOPED_TRACE(at);
     QByteArray copy = bytes;
     copy[at] = char(copy[at] ^ 0x5A);
-    QFile out(damaged);
-    ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    out.write(copy);
-    out.close();
+    const QString damaged = WriteBytes(QStringLiteral("damaged.dx"), copy);
     recorder.messages.clear();
     const int16_t result = dx->OpenFile(damaged);
     if (result <= 1) {
@@ -313,19 +311,15 @@ TEST_F(ParameterFileTest, AFailedSaveLeavesTheOldFileAsItWas) {
   Loaded(1);
   const QString path = PathOf(QStringLiteral("keep.dx"));
   ASSERT_EQ(dx->SaveFile(path), 0);
-  QFile f(path);
-  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-  const QByteArray before = f.readAll();
-  f.close();
+  const QByteArray before = Bytes(path);
+  ASSERT_FALSE(before.isEmpty());
 
   tables[1][17].Name = QString(41, QLatin1Char('N'));  // does not fit the 40-character field
   Loaded(1);
   dx->SetParamValue(20, 555);
   EXPECT_NE(dx->SaveFile(path), 0);
   EXPECT_TRUE(dx->FileChangesNeedSaving());
-  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-  EXPECT_EQ(f.readAll(), before);
-  f.close();
+  EXPECT_EQ(Bytes(path), before);
   EXPECT_TRUE(LeftoversBeside(path).isEmpty());
 
   // A folder that does not exist: nothing written, a non-zero result.
