@@ -7,12 +7,8 @@
 #include "link/FormDebug.h"
 #include "link/FormNotes.h"
 #include "link/FormPreferences.h"
-#include "link/MDIFormMain.h"
-
-#if __has_include("editor/FormParameters.h")
 #include "editor/FormParameters.h"
-#define DRAVIX_HAS_PARAMETERS_WINDOW 1
-#endif
+#include "link/MDIFormMain.h"
 
 QMdiSubWindow* MDIFormMain::ShowChild(QPointer<QMdiSubWindow>& slot,
                                       QWidget* (MDIFormMain::*make)()) {
@@ -50,18 +46,10 @@ QWidget* MDIFormMain::MakeNotes() { return new FormNotes(DX); }
 QWidget* MDIFormMain::MakePreferences() { return new FormPreferences(DX); }
 QWidget* MDIFormMain::MakeDebug() { return new FormDebug(DX); }
 
-QWidget* MDIFormMain::MakeParameters() {
-#ifdef DRAVIX_HAS_PARAMETERS_WINDOW
-  return new FormParameters(DX);
-#else
-  return nullptr;
-#endif
-}
+QWidget* MDIFormMain::MakeParameters() { return new FormParameters(DX); }
 
 void MDIFormMain::NewModelDefined() {
-#ifdef DRAVIX_HAS_PARAMETERS_WINDOW
   if (auto* window = qobject_cast<FormParameters*>(ParametersWindow())) window->NewModelDefined();
-#endif
 }
 
 void MDIFormMain::mnuFileNotes_Click() { ShowChild(notesWindow_, &MDIFormMain::MakeNotes); }

@@ -7,6 +7,7 @@
 #include <QRadioButton>
 
 #include "link/FormSelectModel.h"
+#include "platform/Twips.h"
 #include "tests/support/SimProcess.h"
 
 namespace {
@@ -126,6 +127,29 @@ TEST_F(MainWindowTest, CheckoutItemAppearsAfterTheAboutBoxIconClick) {
   });
   window->mnuHelpAbout_Click();
   EXPECT_TRUE(window->mnuToolsCheckout->isVisible());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(MainWindowTest, SaveDxButtonSetsTheSaveParameterThroughTheModel) {
+  Start();
+  ASSERT_EQ(window->DX.InitParamsFromPresetsFile(2), 0);
+  const int16_t save = window->DX.TagFromName("Save");
+  ASSERT_GE(save, 0);
+  window->DX.SetParamValue(save, 0);
+  window->Toolbar1_ButtonClick("Save DX");
+  EXPECT_EQ(window->DX.ParamValue(save), 1);
+}
+
+TEST_F(MainWindowTest, TwipsFollowTheScreensLogicalDpi) {
+  Start();
+  // The offscreen screen reports 96 DPI: 15 twips per pixel.
+  EXPECT_DOUBLE_EQ(Twips::TwipsPerPixelX(), 15.0);
+  EXPECT_EQ(Twips::ToPixelsX(1440), 96);
+  EXPECT_EQ(Twips::ToPixelsY(375), 25);
+  EXPECT_DOUBLE_EQ(Twips::FromPixelsX(100), 1500.0);
 }
 
 }  // namespace
