@@ -254,3 +254,33 @@ TEST_F(DatabaseTest, RolledBackRowsAreGoneAndCreateRefusesAnExistingFile) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(DatabaseScratch, AScratchFileIsACompleteDatabaseOnceSynced) {
+  QTemporaryDir dir;
+  const QString path = dir.filePath(QStringLiteral("scratch.dx"));
+  {
+    auto db = Database::Create(path, Database::CreateMode::Scratch);
+    db->BeginTrans();
+    db->CreateTable({QStringLiteral("T"), {{QStringLiteral("V"), FieldType::Integer32, 0}}});
+    auto rs = db->OpenTable(QStringLiteral("T"));
+    for (int i = 0; i < 50; ++i) {
+      rs->AddNew();
+      rs->SetValue(QStringLiteral("V"), i);
+      rs->Update();
+    }
+    db->CommitTrans();
+    db->Close();
+  }
+  Database::Sync(path);
+  EXPECT_FALSE(QFile::exists(path + QStringLiteral("-journal")));
+  auto db = Database::Open(path, true);
+  auto rs = db->OpenSnapshot(QStringLiteral("T"));
+  EXPECT_EQ(rs->RecordCount(), 50);
+  rs->MoveLast();
+  EXPECT_EQ(rs->Value(QStringLiteral("V")).toInt(), 49);
+  EXPECT_THROW(Database::Sync(dir.filePath(QStringLiteral("none.dx"))), DatabaseError);
+}
+
+}  // namespace
