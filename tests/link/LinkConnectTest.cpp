@@ -188,3 +188,33 @@ TEST_F(LinkTest, ABaudCodeWithoutIdentificationIntervalStillIdentifies) {
 }
 
 }  // namespace
+
+namespace {
+using namespace LinkTesting;
+
+int LitPattern(MDIFormMain& w) {
+  return (w.ActivityShapeLit(0) ? 1 : 0) | (w.ActivityShapeLit(1) ? 2 : 0) |
+         (w.ActivityShapeLit(2) ? 4 : 0);
+}
+
+TEST_F(LinkTest, GoingOfflineDarkensTheLightAndTheNextCompletionLightsTheFirstShape) {
+  ASSERT_TRUE(StartSim({"--model", "2"}));
+  StartWindow();
+  GoOnline("Read");
+  ASSERT_TRUE(WaitPolling());
+  window->GoOffline();
+  EXPECT_EQ(LitPattern(*window), 0);
+  EXPECT_EQ(CommStatus(), "Communication Status: Offline");
+  EXPECT_FALSE(window->mnuToolsOnline->isChecked());
+
+  std::vector<int> patterns;
+  QObject::connect(window->Mbaxp1(), &Mbaxp::RequestComplete,
+                   [&](int16_t) { patterns.push_back(LitPattern(*window)); });
+  GoOnline("Read");
+  EXPECT_EQ(CommStatus(), "Communication Status: Offline") << "untouched until an outcome";
+  ASSERT_TRUE(PumpUntil([&] { return patterns.size() >= 7; }));
+  EXPECT_EQ(std::vector<int>(patterns.begin(), patterns.begin() + 7),
+            (std::vector<int>{0b001, 0b011, 0b111, 0b110, 0b100, 0b000, 0b001}));
+}
+
+}  // namespace
