@@ -14,6 +14,7 @@
 #include <QStatusBar>
 #include <QToolBar>
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 
@@ -34,53 +35,44 @@ const QString kOptions = QStringLiteral("Options");
 const QString kStartup = QStringLiteral("Startup");
 const QString kCommStatusPrefix = QStringLiteral("Communication Status: ");
 
-// A stored text as a number, when it reads as one.
-std::optional<double> Numeric(const QString& text) {
+// The stored text of a setting as a number; nothing when it does not read as one (an absent
+// setting reads as its default).
+std::optional<double> StoredNumber(const QString& appName, const QString& section,
+                                   const QString& key, double defaultValue) {
   bool ok = false;
-  const double value = text.trimmed().toDouble(&ok);
+  const double value =
+      SettingsStore::GetSetting(appName, section, key, QString::number(defaultValue))
+          .trimmed()
+          .toDouble(&ok);
   if (!ok || std::isnan(value)) return std::nullopt;
   return value;
 }
 
-// Rounded to the nearest integer, a half to the even neighbour, and kept within [min, max].
-int32_t RoundWithin(double value, int32_t min, int32_t max) {
-  const double rounded = std::nearbyint(value);
-  if (rounded > max) return max;
-  if (rounded < min) return min;
-  return static_cast<int32_t>(rounded);
-}
-
-// A numeric setting: out-of-range numbers take the nearer limit, a text that is no number
-// takes the default.
+// A numeric setting: rounded to the nearest integer (a half to the even neighbour); a number
+// out of range takes the nearer limit, a text that is no number the default.
 int16_t GetNumericSetting(const QString& appName, const QString& section, const QString& key,
                           int16_t min, int16_t max, int16_t defaultValue) {
-  const QString text =
-      SettingsStore::GetSetting(appName, section, key, QString::number(defaultValue));
-  const auto value = Numeric(text);
+  const auto value = StoredNumber(appName, section, key, defaultValue);
   if (!value) return defaultValue;
-  return static_cast<int16_t>(RoundWithin(*value, min, max));
+  const double rounded = std::nearbyint(*value);
+  return static_cast<int16_t>(std::clamp<double>(rounded, min, max));
 }
 
 // A code the rest of the program only knows within [min, max]: anything else, number or
 // not, takes the default.
 int16_t GetCodeSetting(const QString& appName, const QString& section, const QString& key,
                        int16_t min, int16_t max, int16_t defaultValue) {
-  const QString text =
-      SettingsStore::GetSetting(appName, section, key, QString::number(defaultValue));
-  const auto value = Numeric(text);
-  if (!value) return defaultValue;
-  const double rounded = std::nearbyint(*value);
-  if (rounded < min || rounded > max) return defaultValue;
-  return static_cast<int16_t>(rounded);
+  const auto value = StoredNumber(appName, section, key, defaultValue);
+  const double rounded = value ? std::nearbyint(*value) : defaultValue;
+  return (rounded < min || rounded > max) ? defaultValue : static_cast<int16_t>(rounded);
 }
 
-// A window placement value in twips; a text that is no number takes the default.
+// A window placement value in twips, as a single-precision number; a text that is no number,
+// or a value no screen can take, gives the default.
 double GetPlacementSetting(const QString& appName, const QString& key, double defaultValue,
                            double min) {
-  const auto value = Numeric(SettingsStore::GetSetting(appName, kStartup, key,
-                                                       QString::number(defaultValue)));
-  if (!value || !std::isfinite(*value) || *value < min || std::fabs(*value) > 1.0e7)
-    return defaultValue;
+  const auto value = StoredNumber(appName, kStartup, key, defaultValue);
+  if (!value || *value < min || std::fabs(*value) > 1.0e7) return defaultValue;
   return static_cast<float>(*value);
 }
 

@@ -117,9 +117,7 @@ TEST_F(FileCommandsTest, OpenWhileOnlineAsksToContinue) {
   SimProcess sim({"--model", "1"}, 1);
   ASSERT_TRUE(sim.Running()) << sim.Log().toStdString();
   Start();
-  bool readFlag = true;
-  window->GoOnline(readFlag);
-  ASSERT_TRUE(window->Mbaxp1()->PortOpen());
+  GoOnline();
   answers = {Global::IdNo};
   window->mnuFileOpen_Click();
   ASSERT_EQ(messages.size(), 1u);
@@ -247,9 +245,7 @@ TEST_F(FileCommandsTest, CloseBoxTakesTheExitPathAndARefusalKeepsTheProgramOnlin
   ASSERT_TRUE(sim.Running()) << sim.Log().toStdString();
   StartWithChangedModel(2);
   window->show();
-  bool readFlag = true;
-  window->GoOnline(readFlag);
-  ASSERT_TRUE(window->Mbaxp1()->PortOpen());
+  GoOnline();
   const int16_t tag = WritableTag(window->DX, WritableTag(window->DX) + 1);
   window->DX.SetParamValue(tag, window->DX.ParamValue(tag) + 1);
   ASSERT_TRUE(window->DX.DXChangesNeedSaving());

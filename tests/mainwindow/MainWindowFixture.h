@@ -98,6 +98,13 @@ class MainWindowTest : public ::testing::Test {
     return *window;
   }
 
+  // Opens the link on COM1 (the simulator's pty) without the read/write question.
+  void GoOnline() {
+    bool readFlag = true;
+    window->GoOnline(readFlag);
+    ASSERT_TRUE(window->Mbaxp1()->PortOpen());
+  }
+
   void Store(const QString& section, const QString& key, const QString& value) {
     SettingsStore::SaveSetting(MDIFormMain::SettingsAppName(), section, key, value);
   }

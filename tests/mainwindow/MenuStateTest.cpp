@@ -68,9 +68,7 @@ TEST_F(MainWindowTest, StateTableAcrossModelLoadLinkAndClose) {
             "New=1 Close=1 Save=1 SaveAs=1 Print=1 Notes=1 Prefs=1 Params=1 Checkout=1 Online=0 "
             "Upgrade=1 bOnline=1 bOffline=0 bParams=1 bSaveDX=0");
 
-  bool readFlag = true;
-  window->GoOnline(readFlag);
-  ASSERT_TRUE(window->Mbaxp1()->PortOpen());
+  GoOnline();
   EXPECT_EQ(MenuState(*window),
             "New=0 Close=0 Save=1 SaveAs=1 Print=1 Notes=1 Prefs=1 Params=1 Checkout=1 Online=1 "
             "Upgrade=0 bOnline=0 bOffline=1 bParams=1 bSaveDX=1");
@@ -93,9 +91,7 @@ TEST_F(MainWindowTest, ModelLoadWhileOnlineLeavesCloseDisabled) {
   SimProcess sim({"--model", "1"}, 1);
   ASSERT_TRUE(sim.Running()) << sim.Log().toStdString();
   Start();
-  bool readFlag = true;
-  window->GoOnline(readFlag);
-  ASSERT_TRUE(window->Mbaxp1()->PortOpen());
+  GoOnline();
   ASSERT_EQ(window->DX.InitParamsFromPresetsFile(1), 0);
   EXPECT_FALSE(window->mnuFileClose->isEnabled());
   EXPECT_TRUE(window->mnuToolsParams->isEnabled());
