@@ -1,6 +1,9 @@
 // Whole-program-memory erase, write with verification and read through BootComm against
 // dravix-sim in boot mode pacing every byte at the line's bit rate, next to the time the
-// same packets need on the wire (10 bit times per byte, both directions, no gaps).
+// same packets need on the wire (10 bit times per byte, both directions, no gaps). The
+// "fixture" rows run the same against the tests' pty fixture, which releases each answer
+// whole when its last byte would have arrived: the library's own cost per exchange without
+// the simulator's byte-by-byte pacing.
 //   bench_FirmwareBench --benchmark_counters_tabular=true
 #include <benchmark/benchmark.h>
 
@@ -10,12 +13,18 @@
 #include <chrono>
 #include <cstdlib>
 #include <functional>
+#include <memory>
 
 #include "firmware/BootComm.h"
 #include "firmware/McpDataFile.h"
 #include "platform/PicBoot.h"
 #include "platform/PicBootFrame.h"
 #include "tests/support/SimProcess.h"
+
+// The tests' pty fixture and the boot-mode device it serves (in no library of their own).
+#include "sim/BootloaderDevice.cpp"
+#include "sim/BootloaderOptions.cpp"
+#include "tests/firmware/BootloaderPty.cpp"
 
 namespace {
 
@@ -72,14 +81,23 @@ void WriteProgramFile() {
 
 enum class Operation { Erase, Write, Read };
 
-void Transfer(benchmark::State& state, Operation operation) {
+enum class Peer { Simulator, Fixture };
+
+void Transfer(benchmark::State& state, Operation operation, Peer peer) {
   const int rate = int(state.range(0));
-  SimProcess sim({"--model", "1", "--boot-start", "--pace"}, 9);
-  if (!sim.Running()) {
-    state.SkipWithError("dravix-sim did not start");
-    return;
+  std::unique_ptr<SimProcess> sim;
+  std::unique_ptr<BootloaderPty> fixture;
+  if (peer == Peer::Simulator) {
+    sim = std::make_unique<SimProcess>(QStringList{"--model", "1", "--boot-start", "--pace"}, 9);
+    if (!sim->Running()) {
+      state.SkipWithError("dravix-sim did not start");
+      return;
+    }
+    BootComm::BootPortHandle = PicBoot::OpenPIC("COM9", rate, 2000);
+  } else {
+    fixture = std::make_unique<BootloaderPty>(BootloaderOptions{}, rate);
+    BootComm::BootPortHandle = PicBoot::OpenPIC(fixture->Path().c_str(), rate, 2000);
   }
-  BootComm::BootPortHandle = PicBoot::OpenPIC("COM9", rate, 2000);
   if (operation == Operation::Write) {
     WriteProgramFile();
     BootComm::EraseDeviceRange(First, Last);
@@ -109,12 +127,15 @@ void Transfer(benchmark::State& state, Operation operation) {
 
 }  // namespace
 
-BENCHMARK_CAPTURE(Transfer, erase, Operation::Erase)
-    ->Arg(38400)->Arg(115200)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
-BENCHMARK_CAPTURE(Transfer, write_verify, Operation::Write)
-    ->Arg(38400)->Arg(115200)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
-BENCHMARK_CAPTURE(Transfer, read, Operation::Read)
-    ->Arg(38400)->Arg(115200)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+#define FIRMWARE_TRANSFER(name, operation, peer)                                     \
+  BENCHMARK_CAPTURE(Transfer, name, operation, peer)                               \
+      ->Arg(38400)->Arg(115200)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond)
+FIRMWARE_TRANSFER(erase, Operation::Erase, Peer::Simulator);
+FIRMWARE_TRANSFER(write_verify, Operation::Write, Peer::Simulator);
+FIRMWARE_TRANSFER(read, Operation::Read, Peer::Simulator);
+FIRMWARE_TRANSFER(fixture_erase, Operation::Erase, Peer::Fixture);
+FIRMWARE_TRANSFER(fixture_write_verify, Operation::Write, Peer::Fixture);
+FIRMWARE_TRANSFER(fixture_read, Operation::Read, Peer::Fixture);
 
 int main(int argc, char** argv) {
   QTemporaryDir data;  // the data files go to a private folder, not the user's

@@ -39,8 +39,21 @@ void BootloaderPty::ClearRequests() {
   requests_.clear();
 }
 
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// Sleeping wakes late by the timer slack and the scheduler's latency, which would add to every
+// exchange; the last stretch is spun so the pace stays that of the wire.
+void WaitUntil(Clock::time_point due) {
+  std::this_thread::sleep_until(due - std::chrono::microseconds(500));
+  while (Clock::now() < due) {
+  }
+}
+
+}  // namespace
+
 void BootloaderPty::Serve() {
-  using Clock = std::chrono::steady_clock;
   const auto byteTime = pacedBitRate_ > 0
                             ? std::chrono::nanoseconds(10'000'000'000LL / pacedBitRate_)
                             : std::chrono::nanoseconds(0);
@@ -53,7 +66,7 @@ void BootloaderPty::Serve() {
     if (n <= 0) continue;
     wireBytes_ += uint64_t(n);
     // The request reaches the device only when its last byte has crossed the wire.
-    if (pacedBitRate_ > 0) std::this_thread::sleep_until(Clock::now() + byteTime * n);
+    if (pacedBitRate_ > 0) WaitUntil(Clock::now() + byteTime * n);
     for (ssize_t i = 0; i < n; ++i) {
       if (log.Feed(buffer[i]) == PicBootFrame::Decoder::Event::Packet) {
         std::lock_guard<std::mutex> guard(lock_);
@@ -64,16 +77,8 @@ void BootloaderPty::Serve() {
     if (device_.LeaveRequested()) ++leaves_;
     if (reply.empty()) continue;
     wireBytes_ += reply.size();
-    if (pacedBitRate_ > 0) {
-      // Send byte by byte at the wire's pace.
-      auto due = Clock::now();
-      for (uint8_t b : reply) {
-        due += byteTime;
-        std::this_thread::sleep_until(due);
-        if (::write(master_, &b, 1) != 1) break;
-      }
-    } else if (::write(master_, reply.data(), reply.size()) != ssize_t(reply.size())) {
-      continue;
-    }
+    if (pacedBitRate_ > 0) WaitUntil(Clock::now() + byteTime * reply.size());
+    const ssize_t sent = ::write(master_, reply.data(), reply.size());
+    (void)sent;  // a host that went away just misses the answer
   }
 }

@@ -1,7 +1,9 @@
 #pragma once
 // A BootloaderDevice served on a real pseudo-terminal from a thread, so the real library
-// talks to it through a real tty. Optionally paces every byte at a bit rate (10 bit times
-// per byte, both directions) so timings compare with the wire.
+// talks to it through a real tty. Optionally paced at a bit rate (10 bit times per byte, both
+// directions): a request reaches the device when its last byte would have crossed the wire,
+// and the answer is released whole when its last byte would have arrived, which is all the
+// host waits for.
 #include <atomic>
 #include <chrono>
 #include <cstdint>
