@@ -17,6 +17,8 @@ struct SplitCase {
   std::vector<const char*> args;
 };
 
+void PrintTo(const SplitCase& c, std::ostream* os) { *os << '[' << c.text << ']'; }
+
 class SplitTest : public ::testing::TestWithParam<SplitCase> {};
 
 TEST_P(SplitTest, GivesArguments) {
@@ -36,7 +38,8 @@ INSTANTIATE_TEST_SUITE_P(
         SplitCase{"\"/tmp/my file.dx\" /cmdline", {"\"/tmp/my file.dx\"", "/cmdline"}},
         SplitCase{"\"open and never closed /x", {"\"open and never closed /x"}},
         SplitCase{"a\"b c\"d e", {"a\"b c\"d", "e"}},
-        SplitCase{"tab\tinside", {"tab\tinside"}}));
+        SplitCase{"tab\tinside", {"tab\tinside"}}),
+    [](const ::testing::TestParamInfo<SplitCase>& info) { return "Case" + std::to_string(info.index); });
 
 TEST(CommandLineText, StripQuotesDropsOnlyTheOuterPair) {
   const std::vector<std::pair<QString, QString>> cases{

@@ -16,6 +16,10 @@ struct LinkSettingCase {
   int16_t expected;
 };
 
+void PrintTo(const LinkSettingCase& c, std::ostream* os) {
+  *os << c.key << "=" << (c.stored ? c.stored : "<absent>");
+}
+
 class LinkSettingTest : public MainWindowTest,
                         public ::testing::WithParamInterface<LinkSettingCase> {};
 
@@ -55,7 +59,10 @@ INSTANTIATE_TEST_SUITE_P(
         LinkSettingCase{"BaudRate", "2", 2}, LinkSettingCase{"BaudRate", "9", 4},
         LinkSettingCase{"BaudRate", "-1", 4}, LinkSettingCase{"BaudRate", "fast", 4},
         LinkSettingCase{"ParityDataStop", "3", 3}, LinkSettingCase{"ParityDataStop", "4", 1},
-        LinkSettingCase{"ParityDataStop", "odd", 1}));
+        LinkSettingCase{"ParityDataStop", "odd", 1}),
+    [](const ::testing::TestParamInfo<LinkSettingCase>& info) {
+      return std::string(info.param.key) + "_" + std::to_string(info.index);
+    });
 
 TEST_F(MainWindowTest, EmptyStoreGivesDefaultLinkAndPlacement) {
   Start();
