@@ -61,39 +61,17 @@ FormCommunications::FormCommunications(MDIFormMain& main, QWidget* parent)
   txtAddress->setToolTip(QStringLiteral("The Modbus Address of the slave unit (P134)"));
   Twips::Place(txtAddress, 2040, 480, 855, 285);
 
-  QFont bold = font();
-  bold.setBold(true);
   FrameBaud = new QGroupBox(QStringLiteral("Baud Rate"), this);
   FrameBaud->setToolTip(QStringLiteral("Baud Rate"));
   Twips::Place(FrameBaud, 120, 960, 1935, 1575);
-  const char* bauds[] = {"2400", "4800", "9600", "19200", "38400"};
-  for (int16_t i = 0; i < int16_t(OptionBaud.size()); ++i) {
-    auto* option = new QRadioButton(QString::fromLatin1(bauds[i]), FrameBaud);
-    option->setObjectName(QStringLiteral("OptionBaud%1").arg(i));
-    Twips::Place(option, 240, 240 + 240 * i, 1455, 255);
-    connect(option, &QRadioButton::toggled, this, [this, i](bool on) {
-      if (on) OptionBaud_Click(i);
-    });
-    OptionBaud[size_t(i)] = option;
-  }
-  OptionBaud[4]->setFont(bold);
-  OptionBaud[4]->setToolTip(QStringLiteral("Default"));
+  BuildOptions(FrameBaud, "OptionBaud", {"2400", "4800", "9600", "19200", "38400"}, 240, 240,
+               1455, 4, OptionBaud, &FormCommunications::OptionBaud_Click);
 
   FrameParityStop = new QGroupBox(QStringLiteral("Parity/Data/Stop Bits"), this);
   FrameParityStop->setToolTip(QStringLiteral("Parity, Data, & Stop Bits"));
   Twips::Place(FrameParityStop, 2160, 960, 2415, 1575);
-  const char* frames[] = {"N,8,1", "N,8,2", "E,8,1", "O,8,1"};
-  for (int16_t i = 0; i < int16_t(OptionParityStop.size()); ++i) {
-    auto* option = new QRadioButton(QString::fromLatin1(frames[i]), FrameParityStop);
-    option->setObjectName(QStringLiteral("OptionParityStop%1").arg(i));
-    Twips::Place(option, 120, 360 + 240 * i, 2055, 255);
-    connect(option, &QRadioButton::toggled, this, [this, i](bool on) {
-      if (on) OptionParityStop_Click(i);
-    });
-    OptionParityStop[size_t(i)] = option;
-  }
-  OptionParityStop[1]->setFont(bold);
-  OptionParityStop[1]->setToolTip(QStringLiteral("Default"));
+  BuildOptions(FrameParityStop, "OptionParityStop", {"N,8,1", "N,8,2", "E,8,1", "O,8,1"}, 120,
+               360, 2055, 1, OptionParityStop, &FormCommunications::OptionParityStop_Click);
 
   OKButton = new QPushButton(QStringLiteral("OK"), this);
   OKButton->setDefault(true);
@@ -131,6 +109,28 @@ FormCommunications::FormCommunications(MDIFormMain& main, QWidget* parent)
   connect(Timer1, &QTimer::timeout, this, [this] { Timer1_Timer(); });
   Form_Load();
   Timer1->start();
+}
+
+template <size_t N>
+void FormCommunications::BuildOptions(QGroupBox* frame, const char* name,
+                                      const std::array<const char*, N>& captions, int left,
+                                      int top, int width, size_t defaultIndex,
+                                      std::array<QRadioButton*, N>& options,
+                                      void (FormCommunications::*click)(int16_t)) {
+  for (size_t i = 0; i < N; ++i) {
+    auto* option = new QRadioButton(QString::fromLatin1(captions[i]), frame);
+    option->setObjectName(QString::fromLatin1(name) + QString::number(i));
+    Twips::Place(option, left, top + 240 * int(i), width, 255);
+    // Selected by the user or by the load, the button records its index as the chosen code.
+    connect(option, &QRadioButton::toggled, this, [this, click, i](bool on) {
+      if (on) (this->*click)(int16_t(i));
+    });
+    options[i] = option;
+  }
+  QFont bold = options[defaultIndex]->font();
+  bold.setBold(true);
+  options[defaultIndex]->setFont(bold);
+  options[defaultIndex]->setToolTip(QStringLiteral("Default"));
 }
 
 void FormCommunications::Form_Load() {

@@ -63,6 +63,12 @@ class FormCommunications : public QWidget {
   void ApplyToController(int16_t address);
   void ApplyToPc(int16_t address);
   void Unload();
+  // One group of option buttons, index = code; the default one in bold.
+  template <size_t N>
+  void BuildOptions(QGroupBox* frame, const char* name, const std::array<const char*, N>& captions,
+                    int left, int top, int width, size_t defaultIndex,
+                    std::array<QRadioButton*, N>& options,
+                    void (FormCommunications::*click)(int16_t));
 
   MDIFormMain& main_;
   int16_t chosenBaudCode_ = -1;
