@@ -124,7 +124,6 @@ void Mbaxp::State::Run(Mbaxp* q) {
     }
     r.result = code;
     if (r.started) r.due = start + std::chrono::milliseconds(r.intervalMs);
-    r.busy = r.queued;  // another run of the same id may already be asked for
     QMetaObject::invokeMethod(
         q,
         [target, this, mySession, id, code] {
@@ -136,6 +135,9 @@ void Mbaxp::State::Run(Mbaxp* q) {
           }
         },
         Qt::QueuedConnection);
+    // The outcome is queued before the request reads as idle, so a caller that sees it idle
+    // and pumps the event queue once has handled that outcome.
+    r.busy = r.queued;  // another run of the same id may already be asked for
   }
 }
 
