@@ -174,6 +174,10 @@ void FormParameters::Form_Load() {
   TimerUpdate->start();
 }
 
+QSize FormParameters::sizeHint() const {
+  return {Twips::ToPixelsX(kLoadWidth), Twips::ToPixelsY(kLoadHeight)};
+}
+
 void FormParameters::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
   Form_Resize();

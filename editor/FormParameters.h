@@ -77,6 +77,9 @@ class FormParameters : public QWidget {
   void Combo1_KeyDown(int KeyCode);
   void Combo1_LostFocus();
 
+  // The opening size, which the frame of a child window takes when the window is shown.
+  QSize sizeHint() const override;
+
  protected:
   void resizeEvent(QResizeEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;

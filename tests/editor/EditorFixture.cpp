@@ -73,10 +73,11 @@ void EditorTest::OpenWindow() {
   ASSERT_TRUE(QTest::qWaitForWindowActive(form_.get()));
   // The tick runs only when a test asks for it, so every assertion sees one known tick.
   form_->TimerUpdate->stop();
+  driven_ = form_.get();
 }
 
-QTreeWidgetItem* EditorTest::Row(int16_t tag) const {
-  QTreeWidget* list = form_->ListView1;
+QTreeWidgetItem* ParametersDriver::Row(int16_t tag) const {
+  QTreeWidget* list = driven_->ListView1;
   for (int i = 0; i < list->topLevelItemCount(); ++i)
     if (list->topLevelItem(i)->data(0, ParamListView::KeyRole).toString() ==
         ParamListRules::TagKey(tag))
@@ -84,37 +85,37 @@ QTreeWidgetItem* EditorTest::Row(int16_t tag) const {
   return nullptr;
 }
 
-std::vector<int16_t> EditorTest::ListedTags() const {
+std::vector<int16_t> ParametersDriver::ListedTags() const {
   std::vector<int16_t> tags;
-  QTreeWidget* list = form_->ListView1;
+  QTreeWidget* list = driven_->ListView1;
   for (int i = 0; i < list->topLevelItemCount(); ++i)
     tags.push_back(static_cast<int16_t>(list->topLevelItem(i)->text(0).trimmed().toShort()));
   return tags;
 }
 
-QString EditorTest::Cell(int16_t tag, int column) const {
+QString ParametersDriver::Cell(int16_t tag, int column) const {
   QTreeWidgetItem* row = Row(tag);
   return row ? row->text(column) : QStringLiteral("<not listed>");
 }
 
-QPoint EditorTest::CellCenter(int16_t tag, int column) const {
+QPoint ParametersDriver::CellCenter(int16_t tag, int column) const {
   QTreeWidgetItem* row = Row(tag);
   EXPECT_NE(row, nullptr) << "tag " << tag << " is not listed";
   if (!row) return {};
-  form_->ListView1->scrollToItem(row);
-  const QRect r = form_->ListView1->visualItemRect(row);
-  const int x = form_->ListView1->header()->sectionViewportPosition(column) +
-                form_->ListView1->header()->sectionSize(column) / 2;
+  driven_->ListView1->scrollToItem(row);
+  const QRect r = driven_->ListView1->visualItemRect(row);
+  const int x = driven_->ListView1->header()->sectionViewportPosition(column) +
+                driven_->ListView1->header()->sectionSize(column) / 2;
   return {x, r.center().y()};
 }
 
-void EditorTest::Tick() {
-  form_->TimerUpdate_Timer();
-  form_->TimerUpdate->stop();
+void ParametersDriver::Tick() {
+  driven_->TimerUpdate_Timer();
+  driven_->TimerUpdate->stop();
 }
 
-void EditorTest::ClickTreeNode(const QString& key) {
-  QTreeWidget* tree = form_->TreeView1;
+void ParametersDriver::ClickTreeNode(const QString& key) {
+  QTreeWidget* tree = driven_->TreeView1;
   QTreeWidgetItem* found = nullptr;
   for (QTreeWidgetItemIterator it(tree); *it; ++it)
     if ((*it)->data(0, Qt::UserRole).toString() == key) found = *it;
@@ -125,28 +126,28 @@ void EditorTest::ClickTreeNode(const QString& key) {
   ASSERT_EQ(tree->currentItem(), found);
 }
 
-void EditorTest::ClickHeader(int column) {
-  QHeaderView* header = form_->ListView1->header();
+void ParametersDriver::ClickHeader(int column) {
+  QHeaderView* header = driven_->ListView1->header();
   const QPoint at(header->sectionViewportPosition(column) + header->sectionSize(column) / 2,
                   header->height() / 2);
   QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, at);
 }
 
-void EditorTest::ClickCheck(QCheckBox* box) {
+void ParametersDriver::ClickCheck(QCheckBox* box) {
   QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(6, box->height() / 2));
 }
 
-void EditorTest::DoubleClickCell(int16_t tag, int column) {
+void ParametersDriver::DoubleClickCell(int16_t tag, int column) {
   const QPoint at = CellCenter(tag, column);
-  QWidget* viewport = form_->ListView1->viewport();
+  QWidget* viewport = driven_->ListView1->viewport();
   QTest::mouseClick(viewport, Qt::LeftButton, {}, at);
   QTest::mouseDClick(viewport, Qt::LeftButton, {}, at);
 }
 
-void EditorTest::TypeAndPress(int16_t tag, const QString& text, int key) {
+void ParametersDriver::TypeAndPress(int16_t tag, const QString& text, int key) {
   DoubleClickCell(tag, 2);
-  ASSERT_TRUE(form_->Text1->isVisible()) << "no text box opened for tag " << tag;
-  ASSERT_TRUE(form_->Text1->hasFocus());
-  QTest::keyClicks(form_->Text1, text);
-  QTest::keyClick(form_->Text1, static_cast<Qt::Key>(key));
+  ASSERT_TRUE(driven_->Text1->isVisible()) << "no text box opened for tag " << tag;
+  ASSERT_TRUE(driven_->Text1->hasFocus());
+  QTest::keyClicks(driven_->Text1, text);
+  QTest::keyClick(driven_->Text1, static_cast<Qt::Key>(key));
 }

@@ -37,18 +37,9 @@ QString ModeText(int entry);
 void WritePresets(const QString& path, int16_t model, int16_t count,
                   const std::map<int16_t, PresetRow>& rows);
 
-class EditorTest : public ::testing::Test {
- protected:
-  void SetUp() override;
-  void TearDown() override;
-
-  // Loads `model` with `count` tags and the overrides, then opens and shows the window.
-  void Load(int16_t model, int16_t count, const std::map<int16_t, PresetRow>& rows = {});
-  // Loads `model` from an existing presets file (the build's Presets.dx, say) into a model
-  // that reaches the link through host, then opens and shows the window.
-  void LoadPresetsFile(const QString& path, int16_t model, DravixHost* host);
-  void OpenWindow();
-
+// Reads the parameters window's list and drives the window with real mouse and key events.
+class ParametersDriver {
+ public:
   // ---- The list ----
   QTreeWidgetItem* Row(int16_t tag) const;  // null when the tag is not listed
   std::vector<int16_t> ListedTags() const;  // in the list's current order
@@ -65,6 +56,23 @@ class EditorTest : public ::testing::Test {
   void DoubleClickCell(int16_t tag, int column);
   // Opens the text box over the Value cell, types text and presses key (Enter, Tab, Esc).
   void TypeAndPress(int16_t tag, const QString& text, int key);
+
+
+ protected:
+  FormParameters* driven_ = nullptr;
+};
+
+class EditorTest : public ::testing::Test, public ParametersDriver {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+
+  // Loads `model` with `count` tags and the overrides, then opens and shows the window.
+  void Load(int16_t model, int16_t count, const std::map<int16_t, PresetRow>& rows = {});
+  // Loads `model` from an existing presets file (the build's Presets.dx, say) into a model
+  // that reaches the link through host, then opens and shows the window.
+  void LoadPresetsFile(const QString& path, int16_t model, DravixHost* host);
+  void OpenWindow();
 
   QTemporaryDir dir_;
   QString presets_;
