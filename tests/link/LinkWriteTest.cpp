@@ -101,6 +101,10 @@ TEST_F(LinkWriteTest, EditsGoToTheDevicesOwnAddressAndAFailedWriteIsReported) {
   DX().SetParamWritePending(134, true);
   from = outcomes.size();
   const int32_t noResponses = window->NoResponseCount;
+  int32_t valueAfterFailure = -1;  // as the failure's handling left it
+  QObject::connect(window->Mbaxp1(), &Mbaxp::RequestError, [&](int16_t id, int16_t) {
+    if (id == 0) valueAfterFailure = DX().ParamValue(kSetpoint);
+  });
   DX().SetParamValue(kSetpoint, 4321);
   ASSERT_EQ(WaitOutcome(0, from), 10);
   EXPECT_FALSE(DX().ParamWritePending(kSetpoint));
@@ -109,7 +113,7 @@ TEST_F(LinkWriteTest, EditsGoToTheDevicesOwnAddressAndAFailedWriteIsReported) {
   EXPECT_EQ(messages[0].Prompt, "Error writing parameter 145");
   EXPECT_TRUE(messages[0].Plain);
   EXPECT_EQ(messages[0].Buttons, 48);
-  EXPECT_EQ(DX().ParamValue(kSetpoint), 4321) << "a failed write is not undone in the model";
+  EXPECT_EQ(valueAfterFailure, 4321) << "a failed write is not undone in the model";
   ASSERT_TRUE(WaitRefresh());
   EXPECT_EQ(DX().ParamValue(kSetpoint), 1234);
   EXPECT_EQ(CommStatus(), "Communication Status:  Online");
