@@ -152,6 +152,12 @@ TEST_P(DownloadTest, WriteOnConnectDownloadsEveryTagThenPollsAgain) {
   ASSERT_EQ(DX().InitParamsFromPresetsFile(2), 0);
   DX().SetParamValue(kAout1Test, 777);
   DX().SetParamValue(ClassDravix::TagInitialize, 7);
+  // The label as each step's completion left it: naming the next tag to write.
+  std::vector<QString> labels;
+  QObject::connect(window->Mbaxp1(), &Mbaxp::RequestComplete, [&](int16_t id) {
+    if (auto* p = qobject_cast<FormProgressBar*>(window->ProgressWindow()); p && id == 6)
+      labels.push_back(p->Label1->text());
+  });
   GoOnline("Write");
 
   ASSERT_TRUE(PumpUntil([&] { return window->ProgressWindow() != nullptr; }));
@@ -170,7 +176,11 @@ TEST_P(DownloadTest, WriteOnConnectDownloadsEveryTagThenPollsAgain) {
   EXPECT_EQ(QApplication::overrideCursor(), nullptr);
   EXPECT_FALSE(DX().WriteAllPending());
   EXPECT_EQ(PendingCount(DX()), 0);
-  EXPECT_EQ(CountOutcomes(6), DownloadedTags(2, c.firmwareVersion).size());
+  const std::vector<int16_t> tags = DownloadedTags(2, c.firmwareVersion);
+  EXPECT_EQ(CountOutcomes(6), tags.size());
+  std::vector<QString> expected;
+  for (size_t i = 1; i < tags.size(); ++i) expected.push_back("Tag: " + QString::number(tags[i]));
+  EXPECT_EQ(labels, expected) << "every downloadable tag, lowest first";
 
   ASSERT_TRUE(WaitRefresh()) << "polling restarted";
   EXPECT_EQ(DX().Scanlist().NumberOfReadScans(), 9);
