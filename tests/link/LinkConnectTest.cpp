@@ -67,7 +67,11 @@ INSTANTIATE_TEST_SUITE_P(EveryModelBothModes, IdentifyTest,
                          ::testing::Values(IdentifyCase{1, 0}, IdentifyCase{1, 1},
                                            IdentifyCase{2, 0}, IdentifyCase{2, 1},
                                            IdentifyCase{3, 0}, IdentifyCase{3, 1},
-                                           IdentifyCase{4, 0}, IdentifyCase{4, 1}));
+                                           IdentifyCase{4, 0}, IdentifyCase{4, 1}),
+                         [](const auto& info) {
+                           return "Model" + std::to_string(info.param.model) + "Mode" +
+                                  std::to_string(info.param.addressingMode);
+                         });
 
 TEST_F(LinkTest, CancelInTheQuestionLeavesThePortClosedAndTheMenusAlone) {
   ASSERT_TRUE(StartSim({"--model", "2"}));
@@ -176,7 +180,11 @@ INSTANTIATE_TEST_SUITE_P(
     ReportedCounts, DeviceCountTest,
     ::testing::Values(CountCase{-5, {}}, CountCase{0, {}}, CountCase{1, {}}, CountCase{2, {1}},
                       CountCase{70, {32, 32, 5}},
-                      CountCase{1000, {32, 32, 32, 32, 32, 32, 32, 32, 13}}));
+                      CountCase{1000, {32, 32, 32, 32, 32, 32, 32, 32, 13}}),
+    [](const auto& info) {
+      const int reported = info.param.reported;
+      return (reported < 0 ? "Minus" + std::to_string(-reported) : std::to_string(reported));
+    });
 
 TEST_F(LinkTest, ABaudCodeWithoutIdentificationIntervalStillIdentifies) {
   ASSERT_TRUE(StartSim({"--model", "3"}));

@@ -189,7 +189,10 @@ TEST_P(DownloadTest, WriteOnConnectDownloadsEveryTagThenPollsAgain) {
 }
 
 INSTANTIATE_TEST_SUITE_P(FirmwareVersions, DownloadTest,
-                         ::testing::Values(DownloadCase{120, 107}, DownloadCase{119, 0}));
+                         ::testing::Values(DownloadCase{120, 107}, DownloadCase{119, 0}),
+                         [](const auto& info) {
+                           return "Firmware" + std::to_string(info.param.firmwareVersion);
+                         });
 
 TEST_F(LinkWriteTest, OpeningAFileOnlineDownloadsIt) {
   Online();
