@@ -1,4 +1,5 @@
 // The menu items that only open a window.
+#include <QLayout>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 
@@ -16,13 +17,17 @@ QMdiSubWindow* MDIFormMain::ShowChild(QPointer<QMdiSubWindow>& slot,
     QWidget* window = (this->*make)();
     if (!window) return nullptr;
     window->setAttribute(Qt::WA_DeleteOnClose);
+    // The windows are laid out in twips without layouts of their own: the frame is sized
+    // around the client size the window gave itself, and a fixed-size window keeps it.
+    const QSize client = window->size();
+    const bool fixed = window->minimumSize() == window->maximumSize();
     slot = MdiArea->addSubWindow(window);
     slot->setAttribute(Qt::WA_DeleteOnClose);
-    // A fixed-size window keeps the size its layout gave it.
-    if (window->minimumSize() == window->maximumSize()) {
-      slot->adjustSize();
-      slot->setFixedSize(slot->sizeHint());
-    }
+    const QMargins margins = slot->layout() ? slot->layout()->contentsMargins() : QMargins();
+    const QSize outer(client.width() + margins.left() + margins.right(),
+                      client.height() + margins.top() + margins.bottom());
+    if (fixed) slot->setFixedSize(outer);
+    else slot->resize(outer);
     // When the window unloads itself, its frame goes with it.
     QMdiSubWindow* frame = slot;
     connect(window, &QObject::destroyed, frame, [frame] { frame->close(); });

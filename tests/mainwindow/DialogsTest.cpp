@@ -233,6 +233,7 @@ TEST_F(MainWindowTest, ChildWindowsOpenOnceAndUnloadThemselves) {
   window->mnuFileNotes_Click();
   auto* notes = qobject_cast<FormNotes*>(window->NotesWindow());
   ASSERT_NE(notes, nullptr);
+  EXPECT_EQ(notes->size(), QSize(Twips::ToPixelsX(4905), Twips::ToPixelsY(3090)));
   notes->TextNotes->setPlainText("typed, not stored");
   window->mnuFileNotes_Click();  // brought to the front, not reloaded
   EXPECT_EQ(window->NotesWindow(), notes);
@@ -246,6 +247,17 @@ TEST_F(MainWindowTest, ChildWindowsOpenOnceAndUnloadThemselves) {
   ASSERT_NE(prefs, nullptr);
   prefs->CommandCancel->click();
   EXPECT_TRUE(QTest::qWaitFor([&] { return window->PreferencesWindow() == nullptr; }, 2000));
+
+  // The parameters window has no layout of its own: its frame is sized around its laid-out
+  // client area, so the list inside gets its full height.
+  window->mnuToolsParams_Click();
+  QWidget* params = window->ParametersWindow();
+  ASSERT_NE(params, nullptr);
+  const QSize laidOut = params->size();
+  window->show();
+  QCoreApplication::processEvents();
+  EXPECT_EQ(params->size(), laidOut);
+  EXPECT_GT(params->height(), 100);
 
   window->mnuToolsDebug_Click();
   EXPECT_NE(qobject_cast<FormDebug*>(window->DebugWindow()), nullptr);
