@@ -24,6 +24,7 @@ FormCommStatus::FormCommStatus(const MDIFormMain& main, QWidget* parent)
     Twips::Place(caption, 360, top, 1335, 255);
     *row.count = new QLabel(QStringLiteral("0"), this);
     Twips::Place(*row.count, 1800, top, 375, 255);
+    (*row.count)->setMinimumSize((*row.count)->size());
     top += 360;
   }
   Twips::SetClientSize(this, 2505, 2385);
@@ -38,4 +39,7 @@ void FormCommStatus::TimerUpate_Timer() {
   lblCrcErrorCount->setText(QString::number(main_.CrcErrorCount));
   lblExceptionCount->setText(QString::number(main_.ExceptionResponseCount));
   lblValidCount->setText(QString::number(main_.ValidResponseCount));
+  // A count grows to the right as it needs, never cut off.
+  for (QLabel* count : {lblNoResponseCount, lblCrcErrorCount, lblExceptionCount, lblValidCount})
+    count->adjustSize();
 }

@@ -23,7 +23,14 @@ QMdiSubWindow* MDIFormMain::ShowChild(QPointer<QMdiSubWindow>& slot,
     const bool fixed = window->minimumSize() == window->maximumSize();
     slot = MdiArea->addSubWindow(window);
     slot->setAttribute(Qt::WA_DeleteOnClose);
-    const QMargins margins = slot->layout() ? slot->layout()->contentsMargins() : QMargins();
+    // A fixed-size window offers neither minimise nor maximise.
+    if (fixed)
+      slot->setWindowFlags(Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                           Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    // The frame's margins (title bar and border) are known once it is shown.
+    slot->show();
+    QMargins margins = slot->contentsMargins();
+    if (slot->layout()) margins += slot->layout()->contentsMargins();
     const QSize outer(client.width() + margins.left() + margins.right(),
                       client.height() + margins.top() + margins.bottom());
     if (fixed) slot->setFixedSize(outer);

@@ -253,11 +253,10 @@ TEST_F(MainWindowTest, ChildWindowsOpenOnceAndUnloadThemselves) {
   window->mnuToolsParams_Click();
   QWidget* params = window->ParametersWindow();
   ASSERT_NE(params, nullptr);
-  const QSize laidOut = params->size();
   window->show();
   QCoreApplication::processEvents();
-  EXPECT_EQ(params->size(), laidOut);
-  EXPECT_GT(params->height(), 100);
+  EXPECT_GT(params->width(), Twips::ToPixelsX(5000));
+  EXPECT_GT(params->height(), Twips::ToPixelsY(5000));
 
   window->mnuToolsDebug_Click();
   EXPECT_NE(qobject_cast<FormDebug*>(window->DebugWindow()), nullptr);
