@@ -3,9 +3,12 @@
 #include "tests/mainwindow/MainWindowFixture.h"
 
 #include <QAction>
+#include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTest>
 
+#include "link/FormAbout.h"
 #include "link/FormSelectModel.h"
 #include "platform/Twips.h"
 #include "tests/support/SimProcess.h"
@@ -117,12 +120,15 @@ TEST_F(MainWindowTest, OnlineItemAndBothButtonsToggleByTheCheckMark) {
 TEST_F(MainWindowTest, CheckoutItemAppearsAfterTheAboutBoxIconClick) {
   Start();
   ASSERT_FALSE(window->mnuToolsCheckout->isVisible());
-  OnNextModal([](QDialog* about) {
-    QMetaObject::invokeMethod(about, "IconClicked");
-    about->accept();
+  OnNextModal([](QDialog* dialog) {
+    auto* about = qobject_cast<FormAbout*>(dialog);
+    ASSERT_NE(about, nullptr);
+    QTest::mouseClick(about->picIcon, Qt::LeftButton, Qt::ControlModifier);
+    about->cmdOK->click();
   });
   window->mnuHelpAbout_Click();
   EXPECT_TRUE(window->mnuToolsCheckout->isVisible());
+  EXPECT_FALSE(window->mnuToolsCheckout->isEnabled());  // no model loaded yet
 }
 
 }  // namespace
