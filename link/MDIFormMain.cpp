@@ -9,6 +9,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QStatusBar>
@@ -100,6 +101,8 @@ MDIFormMain::MDIFormMain(const QString& presetsPath, QWidget* parent)
 }
 
 MDIFormMain::~MDIFormMain() {
+  // The child windows work on DX: they go before it does.
+  qDeleteAll(MdiArea->subWindowList());
   if (mbaxp1_.PortOpen()) mbaxp1_.ClosePort();
 }
 
