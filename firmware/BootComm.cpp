@@ -142,6 +142,8 @@ int16_t WriteDeviceRange(uint8_t bytesPerBlock, uint8_t bytesPerAddress, uint8_t
 
 int16_t EraseDeviceRange(int32_t firstAddress, int32_t lastAddress) {
   StartProgress();
+  // A row size of 0 would send the same row for ever.
+  if (EraseRowSize == 0) return PicBoot::PicBootBadArgument;
   ContinueFlag = 1;
   int64_t current = firstAddress;
   while (current <= lastAddress) {

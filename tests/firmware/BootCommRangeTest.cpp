@@ -212,6 +212,15 @@ TEST_F(BootLink, DataFileProblemsStopBeforeTheFirstTransfer) {
   EXPECT_TRUE(Requests().empty());
 }
 
+TEST_F(BootLink, AnEraseRowSizeOfZeroIsRefusedInsteadOfErasingOneRowForEver) {
+  Connect();
+  BootComm::EraseRowSize = 0;
+  const int16_t result = BootComm::EraseDeviceRange(0x800, 0xBFFF);
+  BootComm::EraseRowSize = 64;
+  EXPECT_EQ(result, PicBoot::PicBootBadArgument);
+  EXPECT_TRUE(Requests().empty());
+}
+
 TEST_F(BootLink, ADataFileWithALineNotInTheFormatIsRefusedWhole) {
   Connect();
   const QByteArray good = Lines({0x800});
