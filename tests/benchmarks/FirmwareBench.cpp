@@ -21,9 +21,8 @@
 #include "platform/PicBootFrame.h"
 #include "tests/support/SimProcess.h"
 
-// The tests' pty fixture and the boot-mode device it serves (in no library of their own).
-#include "sim/BootloaderDevice.cpp"
-#include "sim/BootloaderOptions.cpp"
+// The tests' pty fixture (in no library of its own); the boot-mode device it serves comes
+// from the simulator's bootloader library.
 #include "tests/firmware/BootloaderPty.cpp"
 
 namespace {
