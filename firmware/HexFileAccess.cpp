@@ -213,6 +213,7 @@ bool ExportHexLinear(const QString& path) {
                             {EeDataFileName, 0xF00000}};
   QByteArray image;
   uint32_t previous = 0x7FFFFF;
+  bool first = true;  // the image's first data record always gets its upper address
   for (const Source& source : sources) {
     QByteArray content;
     const QString file = McpDataFile::PathOf(source.Name);
@@ -221,12 +222,13 @@ bool ExportHexLinear(const QString& path) {
       McpDataFile::Line line;
       if (!McpDataFile::ParseLine(text, line)) return false;
       const uint32_t address = line.Address + source.Offset;
-      if (((address >> 16) & 0xFF) != ((previous >> 16) & 0xFF)) {
+      if (first || ((address >> 16) & 0xFF) != ((previous >> 16) & 0xFF)) {
         const uint8_t upper[2] = {0, static_cast<uint8_t>(address >> 16)};
         AppendRecord(image, RecordLinearAddress, 0, upper, 2);
       }
       AppendRecord(image, RecordData, static_cast<uint16_t>(address), line.Bytes.data(), 16);
       previous = address;
+      first = false;
     }
   }
   AppendRecord(image, RecordEnd, 0, nullptr, 0);

@@ -173,6 +173,19 @@ TEST_F(HexFiles, ExportOfOneErasedLine) {
                             ":00000001FF\r\n");
 }
 
+// The upper address the export starts from (0x7F) is one a data line can also carry; the
+// first line must still say where it belongs, or the image puts it at 0x0000xxxx.
+TEST_F(HexFiles, ExportLeadsTheFirstLineWithItsUpperAddressWhateverItIs) {
+  QByteArray line = "7F0010";
+  for (int i = 0; i < 16; ++i) line += " 5A";
+  SetDataFile("PROGMEM.MCP", line + "\r\n");
+  for (const char* name : {"EEDATA.MCP", "USERID.MCP", "CONFIG.MCP"}) SetDataFile(name, "");
+  const QString out = dir_.filePath("out.hex");
+  ASSERT_TRUE(ExportHexLinear(out));
+  EXPECT_EQ(ReadBytes(out), UpperRecord(0x7F) + HexRecord(0, 0x0010, QByteArray(16, 0x5A)) +
+                                EndRecord);
+}
+
 TEST_F(HexFiles, ExportAfterImportGivesTheSameRecordsGroupedByMemory) {
   const QByteArray prog = UpperRecord(0) + HexRecord(0, 0x0800, Counting(16)) +
                           HexRecord(0, 0x0810, Counting(16, 0x20));
