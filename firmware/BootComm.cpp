@@ -86,6 +86,8 @@ int16_t ReadDeviceRange(int32_t firstAddress, int32_t lastAddress, uint8_t bytes
     Status(QStringLiteral("Reading: ") + QString::number(current));
     Progress(record.Address);
   }
+  // A full disk must not pass for a complete read: the data file would lack lines.
+  if (!file.flush() || file.error() != QFileDevice::NoError) return ResultFileError;
   file.close();
   EndProgress();
   return ResultDone;

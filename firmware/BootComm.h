@@ -17,7 +17,8 @@ enum : int16_t {
   ResultDone = 1,
   ResultAborted = -100,       // ContinueFlag found at 0
   ResultVerifyErrors = -101,  // at least one line failed verification; see ERROR.MCP
-  ResultFileError = -102,     // a data file could not be opened or created; nothing was sent
+  ResultFileError = -102,     // a data file could not be opened or created (nothing was
+                              // sent), or the read's data file could not be written
   ResultBadDataFile = -103,   // the write's data file holds a line not in the data-file format;
                               // nothing was sent
   VerifyMismatch = -12,       // the library's verification result; never handed on

@@ -221,6 +221,13 @@ TEST_F(BootLink, AnEraseRowSizeOfZeroIsRefusedInsteadOfErasingOneRowForEver) {
   EXPECT_TRUE(Requests().empty());
 }
 
+TEST_F(BootLink, AReadWhoseDataFileCannotBeWrittenIsNotReportedDone) {
+  if (!QFile::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
+  Connect();
+  EXPECT_EQ(BootComm::ReadDeviceRange(0x800, 0xBFFF, 1, 1, "/dev/full"),
+            BootComm::ResultFileError);
+}
+
 TEST_F(BootLink, ADataFileWithALineNotInTheFormatIsRefusedWhole) {
   Connect();
   const QByteArray good = Lines({0x800});
