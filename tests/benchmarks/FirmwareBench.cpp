@@ -1,9 +1,9 @@
 // Whole-program-memory erase, write with verification and read through BootComm against
-// dravix-sim in boot mode pacing every byte at the line's bit rate, next to the time the
-// same packets need on the wire (10 bit times per byte, both directions, no gaps). The
-// "fixture" rows run the same against the tests' pty fixture, which releases each answer
-// whole when its last byte would have arrived: the library's own cost per exchange without
-// the simulator's byte-by-byte pacing.
+// dravix-sim in boot mode paced at the line's bit rate, next to the time the same packets
+// need on the wire (10 bit times per byte, both directions, no gaps). The "fixture" rows run
+// the same against the tests' pty fixture, which releases each answer whole when its last
+// byte would have arrived; the "unpaced" rows against the same fixture answering at once,
+// which leaves only what the library, the pty and the peer cost per exchange (exchange_us).
 //   bench_FirmwareBench --benchmark_counters_tabular=true
 #include <benchmark/benchmark.h>
 
@@ -80,7 +80,9 @@ void WriteProgramFile() {
 
 enum class Operation { Erase, Write, Read };
 
-enum class Peer { Simulator, Fixture };
+// Unpaced: the fixture answering at once, so the time is what the library, the pty and the
+// peer add to each exchange, without any wire time.
+enum class Peer { Simulator, Fixture, Unpaced };
 
 void Transfer(benchmark::State& state, Operation operation, Peer peer) {
   const int rate = int(state.range(0));
@@ -94,7 +96,7 @@ void Transfer(benchmark::State& state, Operation operation, Peer peer) {
     }
     BootComm::BootPortHandle = PicBoot::OpenPIC("COM9", rate, 2000);
   } else {
-    fixture = std::make_unique<BootloaderPty>(BootloaderOptions{}, rate);
+    fixture = std::make_unique<BootloaderPty>(BootloaderOptions{}, peer == Peer::Fixture ? rate : 0);
     BootComm::BootPortHandle = PicBoot::OpenPIC(fixture->Path().c_str(), rate, 2000);
   }
   if (operation == Operation::Write) {
@@ -105,6 +107,9 @@ void Transfer(benchmark::State& state, Operation operation, Peer peer) {
                            : operation == Operation::Write ? WriteWire()
                                                            : ReadWire();
   const double wireSeconds = double(wireBytes) * 10.0 / rate;
+  const double exchanges = operation == Operation::Erase   ? 736.0
+                           : operation == Operation::Write ? 5888.0
+                                                           : 368.0;
   for (auto _ : state) {
     const auto start = std::chrono::steady_clock::now();
     int16_t result = 0;
@@ -118,6 +123,7 @@ void Transfer(benchmark::State& state, Operation operation, Peer peer) {
     if (result != 1) state.SkipWithError("transfer failed");
     state.counters["wire_s"] = wireSeconds;
     state.counters["ratio"] = seconds / wireSeconds;
+    state.counters["exchange_us"] = seconds / exchanges * 1e6;
   }
   state.counters["wire_bytes"] = double(wireBytes);
   PicBoot::ClosePIC(BootComm::BootPortHandle);
@@ -135,6 +141,9 @@ FIRMWARE_TRANSFER(read, Operation::Read, Peer::Simulator);
 FIRMWARE_TRANSFER(fixture_erase, Operation::Erase, Peer::Fixture);
 FIRMWARE_TRANSFER(fixture_write_verify, Operation::Write, Peer::Fixture);
 FIRMWARE_TRANSFER(fixture_read, Operation::Read, Peer::Fixture);
+FIRMWARE_TRANSFER(unpaced_erase, Operation::Erase, Peer::Unpaced);
+FIRMWARE_TRANSFER(unpaced_write_verify, Operation::Write, Peer::Unpaced);
+FIRMWARE_TRANSFER(unpaced_read, Operation::Read, Peer::Unpaced);
 
 int main(int argc, char** argv) {
   QTemporaryDir data;  // the data files go to a private folder, not the user's
