@@ -65,6 +65,7 @@ int16_t ReadDeviceRange(int32_t firstAddress, int32_t lastAddress, uint8_t bytes
   std::array<uint8_t, 256> data{};
   std::array<uint8_t, McpDataFile::BytesPerLine> line{};
   uint32_t lineAddress = 0;
+  bool lineBegun = false;  // a range starting inside a line gives no line for its first bytes
   while (current <= last) {
     Pump();
     if (ContinueFlag == 0) return ResultAborted;
@@ -75,10 +76,13 @@ int16_t ReadDeviceRange(int32_t firstAddress, int32_t lastAddress, uint8_t bytes
     const int16_t result = PicBoot::ReadPIC(BootPortHandle, record, data.data());
     if (result < 0) return result;
     for (int i = 0; i < result; ++i) {
-      if (current % McpDataFile::BytesPerLine == 0) lineAddress = uint32_t(current);
+      if (current % McpDataFile::BytesPerLine == 0) {
+        lineAddress = uint32_t(current);
+        lineBegun = true;
+      }
       line[current % McpDataFile::BytesPerLine] = data[i];
       ++current;
-      if (current % McpDataFile::BytesPerLine == 0) {
+      if (current % McpDataFile::BytesPerLine == 0 && lineBegun) {
         file.write(McpDataFile::FormatLine(lineAddress, line.data(), false));
         file.write("\r\n");
       }

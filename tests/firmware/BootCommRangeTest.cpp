@@ -61,6 +61,21 @@ TEST_F(BootLink, ReadingTheSmallMemoriesTakesOnePacketEach) {
   EXPECT_EQ(lines.back(), "0003F0 FF FF FF FF FF FF FF FF FF FF FF FF FF FF 01 00");
 }
 
+// Only whole lines are written, each under its own address: a range that starts or ends
+// inside a line leaves those bytes out rather than filing them under another address.
+TEST_F(BootLink, ARangeOffTheLineBoundariesWritesOnlyItsWholeLines) {
+  Connect();
+  FillProgramMemory(pty_->Device());
+  ASSERT_EQ(BootComm::ReadDeviceRange(0x808, 0x827, 1, 1, "PROGMEM.MCP"), 1);
+  EXPECT_EQ(Requests(), (std::vector<Bytes>{{1, 32, 0x08, 0x08, 0x00}}));
+  const QList<QByteArray> lines = McpDataFile::SplitLines(DataFile("PROGMEM.MCP"));
+  ASSERT_EQ(lines.size(), 1);
+  McpDataFile::Line line;
+  ASSERT_TRUE(McpDataFile::ParseLine(lines[0], line));
+  EXPECT_EQ(line.Address, 0x810u);
+  for (uint32_t b = 0; b < 16; ++b) EXPECT_EQ(line.Bytes[b], Pattern(0x810 + b)) << b;
+}
+
 TEST_F(BootLink, ErasingProgramMemoryTakes736RowPackets) {
   Connect();
   FillProgramMemory(pty_->Device());
