@@ -112,14 +112,13 @@ bool SimPty::Write(const uint8_t* data, size_t size, bool paced, const SimLine& 
                    Clock::time_point start) {
   const auto charTime = std::chrono::nanoseconds(
       static_cast<long long>(line.BitsPerChar() * 1e9 / (line.baud > 0 ? line.baud : 9600)));
+  // The host reads a reply only as a whole frame, so releasing all of it when its last byte
+  // would have finished on the wire gives the host the same timing as pacing every byte,
+  // at one wake-up per reply instead of one per byte.
+  if (paced) SleepUntil(start + charTime * static_cast<long long>(size));
   size_t done = 0;
   while (done < size) {
-    size_t chunk = size - done;
-    if (paced) {
-      SleepUntil(start + charTime * static_cast<long long>(done + 1));
-      chunk = 1;
-    }
-    const ssize_t n = write(master_, data + done, chunk);
+    const ssize_t n = write(master_, data + done, size - done);
     if (n < 0) {
       if (errno == EAGAIN || errno == EINTR) {
         usleep(1000);

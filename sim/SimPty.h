@@ -35,8 +35,8 @@ class SimPty {
   // The line settings the master has set on its end now.
   SimLine CurrentLine() const;
 
-  // Writes all bytes. Paced: byte i is released only when it would have finished on a wire
-  // at the given line, the first starting at `start`.
+  // Writes all bytes. Paced: they are released together when the last of them would have
+  // finished on a wire at the given line, the first starting at `start`.
   bool Write(const uint8_t* data, size_t size, bool paced, const SimLine& line,
              std::chrono::steady_clock::time_point start);
 

@@ -178,7 +178,7 @@ void Simulator::ServeApplication(Clock::time_point now) {
                                     CharTime(line) * 7 / 2);
       }
       start += out.delay;
-      if (!o_.paced) std::this_thread::sleep_until(start);  // paced writes wait per byte
+      if (!o_.paced) std::this_thread::sleep_until(start);  // a paced write waits for its wire time
       pty_.Write(out.reply.data(), out.reply.size(), o_.paced, line, start);
     }
     if (out.enterBootMode) {
