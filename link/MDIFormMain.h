@@ -132,6 +132,10 @@ class MDIFormMain : public QMainWindow, public DravixHost {
   // Prints one copy of the parameter report on printer.
   void PrintReport(QPrinter& printer, bool ModifiedOnly, bool HideLinked);
 
+  // Unloads a window of the document area together with its frame, at once; a window shown
+  // on its own is just closed. Every child window's OK, Cancel and Close end this way.
+  static void UnloadChild(QWidget* window);
+
   // The windows the main window keeps open (null while closed).
   QWidget* ParametersWindow() const;
   QWidget* CommStatusWindow() const;
@@ -184,6 +188,11 @@ class MDIFormMain : public QMainWindow, public DravixHost {
   QPointer<QMdiSubWindow> progressWindow_;
   QPointer<QMdiSubWindow> communicationsWindow_;
   bool hourglass_ = false;
+  // Where the link's start-up stands. The probe and the identification repeat until their
+  // first completion is handled, so a further run already on the wire (or queued while the
+  // user-interface thread was busy) can still complete afterwards; only the first one counts.
+  enum class LinkStartup { Offline, Probing, Identifying, Identified };
+  LinkStartup linkStartup_ = LinkStartup::Offline;
   // ---- Link state machine: end ----------------------------------------------------------
 
  protected:

@@ -45,12 +45,14 @@ void MDIFormMain::GoOnline(bool& ReadFlag) {
   mbaxp1_.DefineReadRequest(AddressProbeRequest, ModbusAddress, ClassDravix::AddressProbeRegister,
                             1, ProbeInterval);
   mbaxp1_.StartRequest(AddressProbeRequest);
+  linkStartup_ = LinkStartup::Probing;
   SetLinkMenuState(true);
 }
 
 void MDIFormMain::GoOffline() {
   StopScanning();
   mbaxp1_.ClosePort();
+  linkStartup_ = LinkStartup::Offline;
   // No outcome of a write in flight arrives once the port is closed, so nothing else would
   // end it: a download would keep its pending marks, progress window and hourglass, and a
   // single write would keep its tag from ever being polled again.
@@ -127,6 +129,8 @@ void MDIFormMain::Mbaxp1_RequestComplete(int16_t ID) {
 
   if (ID == AddressProbeRequest) {
     mbaxp1_.StopRequest(AddressProbeRequest);
+    if (linkStartup_ != LinkStartup::Probing) return;
+    linkStartup_ = LinkStartup::Identifying;
     DX.SetAddressingMode(AddressingModeFromProbe(mbaxp1_.RegisterValue(AddressProbeRequest, 0)));
     mbaxp1_.DefineReadRequest(IdentifyRequest, ModbusAddress,
                               int32_t(ClassDravix::TagModelCode) - DX.AddressingMode(),
@@ -134,6 +138,9 @@ void MDIFormMain::Mbaxp1_RequestComplete(int16_t ID) {
     mbaxp1_.StartRequest(IdentifyRequest);
   } else if (ID == IdentifyRequest) {
     mbaxp1_.StopRequest(IdentifyRequest);
+    // A second identification would start polling or the download a second time.
+    if (linkStartup_ != LinkStartup::Identifying) return;
+    linkStartup_ = LinkStartup::Identified;
     const int16_t deviceModel = mbaxp1_.RegisterValue(IdentifyRequest, 0);
     DX.SetFirmwareVersion(mbaxp1_.RegisterValue(
         IdentifyRequest, ClassDravix::TagFirmwareVersion - ClassDravix::TagModelCode));

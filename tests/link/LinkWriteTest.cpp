@@ -6,6 +6,8 @@
 #include <QProgressBar>
 #include <QTemporaryDir>
 
+#include <thread>
+
 #include "link/FormProgressBar.h"
 #include "link/MbaxpSupport.h"
 #include "tests/link/LinkFixture.h"
@@ -229,6 +231,34 @@ TEST_F(LinkWriteTest, AFailedDownloadStepAbortsTheRestAndPollingResumes) {
   EXPECT_EQ(QApplication::overrideCursor(), nullptr);
   EXPECT_EQ(window->ExceptionResponseCount, 1);
   ASSERT_TRUE(WaitRefresh()) << "polling resumed";
+}
+
+TEST_F(LinkWriteTest, LateRepeatsOfTheProbeAndIdentificationStartTheDownloadOnce) {
+  // The user-interface thread is held up after going online and after the probe's first
+  // completion, so further runs of the probe and of the identification complete behind the
+  // first one: only the first of each may move the link on.
+  ASSERT_TRUE(StartSim({"--model", "2"}));
+  StartWindow();
+  ASSERT_EQ(DX().InitParamsFromPresetsFile(2), 0);
+  DX().SetParamValue(ClassDravix::TagInitialize, 7);
+  bool held = false;
+  QObject::connect(window->Mbaxp1(), &Mbaxp::RequestComplete, [&](int16_t id) {
+    if (id != 3 || held) return;
+    held = true;
+    std::this_thread::sleep_for(1200ms);
+  });
+  GoOnline("Write");
+  std::this_thread::sleep_for(1200ms);
+
+  ASSERT_TRUE(PumpUntil([&] { return !messages.empty(); }));
+  ASSERT_GE(CountOutcomes(3), 2u);
+  ASSERT_GE(CountOutcomes(4), 2u);
+  ASSERT_TRUE(WaitRefresh()) << "polling restarted";
+  EXPECT_EQ(Prompts(), std::vector<QString>{"Parameters written successfully!"});
+  EXPECT_EQ(CountOutcomes(6), DownloadedTags(2, 120).size());
+  EXPECT_EQ(DX().ParamValue(ClassDravix::TagInitialize), 107) << "raised by 100 once";
+  EXPECT_EQ(window->ProgressWindow(), nullptr);
+  EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
 
 TEST_F(LinkWriteTest, GoingOfflineWithASingleWriteInFlightLeavesNoTagPending) {
