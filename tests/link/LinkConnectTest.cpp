@@ -186,14 +186,24 @@ INSTANTIATE_TEST_SUITE_P(
       return (reported < 0 ? "Minus" + std::to_string(-reported) : std::to_string(reported));
     });
 
-TEST_F(LinkTest, ABaudCodeWithoutIdentificationIntervalStillIdentifies) {
+// Stored baud codes no table knows, above and below it; the line itself stays 38400.
+class UnknownBaudCodeTest : public LinkTest, public ::testing::WithParamInterface<int16_t> {};
+
+TEST_P(UnknownBaudCodeTest, ABaudCodeWithoutIdentificationIntervalStillIdentifies) {
   ASSERT_TRUE(StartSim({"--model", "3"}));
   StartWindow();
-  window->BaudRateCode = 9;  // a stored code no table knows; the line itself stays 38400
+  window->BaudRateCode = GetParam();
   GoOnline("Read");
   ASSERT_TRUE(WaitPolling());
   EXPECT_EQ(DX().Model(), 3);
 }
+
+INSTANTIATE_TEST_SUITE_P(StoredCodes, UnknownBaudCodeTest, ::testing::Values(9, 5, -1),
+                         [](const auto& info) {
+                           const int code = info.param;
+                           return code < 0 ? "Minus" + std::to_string(-code)
+                                           : std::to_string(code);
+                         });
 
 }  // namespace
 
