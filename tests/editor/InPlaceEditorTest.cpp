@@ -353,3 +353,75 @@ TEST_F(InPlaceEditor, AScrollOfTheListDropsTheEntryAtTheNextTick) {
   EXPECT_EQ(dx_->ParamValue(22), 10);
   EXPECT_TRUE(messages_.empty());
 }
+
+TEST_F(InPlaceEditor, LookupValueWithoutAnItemSelectsNoneAndLeavingCommitsNothing) {
+  Load(1, 190,
+       {{60, Param("Above Max", 0, TestUnits::Mode, 1, 3, 5)},
+        {61, Param("Below Min", 0, TestUnits::Mode, 1, 3, 0)},
+        {62, Param("Negative", 0, TestUnits::Mode, -3, 2, -1)}});
+  struct Case {
+    int16_t tag;
+    QString cell;         // what the list shows for the value
+    QStringList items;    // what the drop-down list offers
+    int32_t value;        // the model's value, which leaving without a pick keeps
+    int32_t firstItem;    // what picking the first item commits
+  };
+  const std::vector<Case> cases = {
+      {60, "Manual", {"On", "Auto", "Manual"}, 5, 1},  // the display limits 5 to Max
+      {61, "Off", {"On", "Auto", "Manual"}, 0, 1},
+      {62, "-1", {"Off", "On", "Auto"}, -1, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.tag);
+    EXPECT_EQ(Cell(c.tag, kValue), c.cell);
+    DoubleClickCell(c.tag, kValue);
+    ASSERT_TRUE(form_->Combo1->isVisible());
+    QStringList items;
+    for (int i = 0; i < form_->Combo1->count(); ++i) items << form_->Combo1->itemText(i);
+    EXPECT_EQ(items, c.items);
+    // The cell's text may name an item, but the value has none: nothing is selected.
+    EXPECT_EQ(form_->Combo1->currentIndex(), -1);
+    QTest::keyClick(form_->Combo1, Qt::Key_Return);
+    EXPECT_TRUE(form_->Combo1->isHidden());
+    EXPECT_EQ(dx_->ParamValue(c.tag), c.value);
+  }
+  EXPECT_FALSE(dx_->FileChangesNeedSaving());
+
+  // A pick still commits the value its item stands for.
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.tag);
+    DoubleClickCell(c.tag, kValue);
+    QTest::keyClick(form_->Combo1, Qt::Key_Home);
+    QTest::keyClick(form_->Combo1, Qt::Key_Tab);
+    EXPECT_EQ(dx_->ParamValue(c.tag), c.firstItem);
+    EXPECT_EQ(Cell(c.tag, kValue), c.items.front());
+  }
+  EXPECT_TRUE(messages_.empty());
+}
+
+TEST_F(InPlaceEditor, AScrollOfTheListDropsAnOpenDropDownList) {
+  LoadEditorModel();
+  Tick();
+  DoubleClickCell(60, kValue);
+  ASSERT_TRUE(form_->Combo1->isVisible());
+  QTest::keyClick(form_->Combo1, Qt::Key_Down);
+  form_->ListView1->scrollToBottom();
+  Tick();
+  EXPECT_TRUE(form_->Combo1->isHidden());
+  form_->TreeView1->setFocus();
+  EXPECT_EQ(dx_->ParamValue(60), 1);
+}
+
+TEST_F(InPlaceEditor, ANewModelDropsAnEntryTypedForTheOldOne) {
+  LoadEditorModel();
+  DoubleClickCell(22, kValue);
+  QTest::keyClicks(form_->Text1, "33");
+  // The same model loaded again: tag 22 holds the file's value.
+  ASSERT_EQ(dx_->InitParamsFromPresetsFile(1), 0);
+  ASSERT_EQ(dx_->ParamValue(22), 10);
+  form_->NewModelDefined();
+  EXPECT_TRUE(form_->Text1->isHidden());
+  form_->TreeView1->setFocus();
+  EXPECT_EQ(dx_->ParamValue(22), 10);
+  EXPECT_TRUE(messages_.empty());
+}

@@ -1,13 +1,17 @@
 // The parameter list: rows, the group, modified and linked filters, sorting, colours, the
 // refresh tick, and the window's layout and drag bar.
+#include <QAbstractButton>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QFrame>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QStatusBar>
 #include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
@@ -54,6 +58,74 @@ std::vector<int16_t> Range(int16_t first, int16_t last) {
 }
 
 }  // namespace
+
+TEST_F(EditorTest, OpensWithItsLaidOutControlsTextsAndColumns) {
+  Load(2, 20);
+  const auto place = [](double l, double t, double w, double h) {
+    return QRect(Twips::ToPixelsX(l), Twips::ToPixelsY(t), Twips::ToPixelsX(w),
+                 Twips::ToPixelsY(h));
+  };
+  struct Control {
+    QWidget* widget;
+    QString text;     // the button's or check box's caption
+    QString toolTip;
+    QRect geometry;   // within the strip along the bottom
+  };
+  const std::vector<Control> controls = {
+      {form_->CheckShowOnlyModified, "Show Only Modified R/W Parameters", "",
+       place(120, 0, 3015, 255)},
+      {form_->CheckHideLinked, "Hide Linked",
+       "Hides parameters whose value is controlled by another parameter (i.e. linked)",
+       place(120, 360, 1215, 255)},
+      {form_->CommandClose, "Close", "Closes the Parameters window",
+       QRect(form_->CommandClose->x(), Twips::ToPixelsY(0), Twips::ToPixelsX(1095),
+             Twips::ToPixelsY(375))},
+  };
+  for (const Control& c : controls) {
+    auto* button = qobject_cast<QAbstractButton*>(c.widget);
+    ASSERT_NE(button, nullptr);
+    SCOPED_TRACE(c.text.toStdString());
+    EXPECT_EQ(button->text(), c.text);
+    EXPECT_EQ(button->toolTip(), c.toolTip);
+    EXPECT_EQ(c.widget->parentWidget(), form_->Picture1);
+    EXPECT_EQ(c.widget->geometry(), c.geometry);
+  }
+  // Both filters start unchecked, the linked one disabled.
+  EXPECT_FALSE(form_->CheckShowOnlyModified->isChecked());
+  EXPECT_FALSE(form_->CheckHideLinked->isChecked());
+  EXPECT_FALSE(form_->CheckHideLinked->isEnabled());
+
+  // The strip and the status bar keep to the bottom edge, full width.
+  EXPECT_EQ(form_->StatusBar1->geometry(),
+            QRect(0, form_->height() - Twips::ToPixelsY(450), form_->width(),
+                  Twips::ToPixelsY(450)));
+  EXPECT_EQ(form_->Picture1->geometry(),
+            QRect(0, form_->StatusBar1->y() - Twips::ToPixelsY(645), form_->width(),
+                  Twips::ToPixelsY(645)));
+
+  // Four left-aligned columns; the first three at their opening widths, the last at its own.
+  QTreeWidgetItem* header = form_->ListView1->headerItem();
+  const std::vector<std::pair<QString, int>> columns = {
+      {"Tag", 615}, {"Name", 2500}, {"Value", 1200}, {"Modified", 1440}};
+  ASSERT_EQ(form_->ListView1->columnCount(), 4);
+  for (int c = 0; c < 4; ++c) {
+    EXPECT_EQ(header->text(c), columns[size_t(c)].first);
+    EXPECT_EQ(form_->ListView1->columnWidth(c), Twips::ToPixelsX(columns[size_t(c)].second))
+        << c;
+  }
+  EXPECT_TRUE(form_->ListView1->header()->defaultAlignment() & Qt::AlignLeft);
+
+  // The tree, the drag bar and the list side by side; the editors out of view; the timer at
+  // its interval; 18 node images of 16 x 16 pixels.
+  EXPECT_EQ(form_->TreeView1->pos(), QPoint(Twips::ToPixelsX(120), Twips::ToPixelsY(120)));
+  EXPECT_EQ(form_->Splitter->x(), form_->TreeView1->x() + form_->TreeView1->width());
+  EXPECT_EQ(form_->Splitter->width(), Twips::ToPixelsX(100));
+  EXPECT_TRUE(form_->Text1->isHidden());
+  EXPECT_TRUE(form_->Combo1->isHidden());
+  EXPECT_EQ(form_->TimerUpdate->interval(), 100);
+  ASSERT_EQ(form_->ImageList2.size(), 18u);
+  for (const QPixmap& image : form_->ImageList2) EXPECT_EQ(image.size(), QSize(16, 16));
+}
 
 TEST_F(EditorTest, RootListsEveryTagInOrderWithPaddedTextsKeysNamesAndValues) {
   PresetRow scaled = Named("Scaled");
