@@ -19,6 +19,17 @@ class HexFiles : public ::testing::Test {
     WriteBytes(path, content);
     return path;
   }
+  // The image exported when program memory holds one line of sixteen equal bytes and the
+  // other data files are empty.
+  QByteArray ExportOfOneProgramLine(const QByteArray& address, const QByteArray& byte) {
+    QByteArray line = address;
+    for (int i = 0; i < 16; ++i) line += " " + byte;
+    SetDataFile("PROGMEM.MCP", line + "\r\n");
+    for (const char* name : {"EEDATA.MCP", "USERID.MCP", "CONFIG.MCP"}) SetDataFile(name, "");
+    const QString out = dir_.filePath("out.hex");
+    EXPECT_TRUE(ExportHexLinear(out));
+    return ReadBytes(out);
+  }
   QTemporaryDir dir_;
 };
 
@@ -162,28 +173,17 @@ TEST_F(HexFiles, ImportSkipsOtherRecordTypesAndReadsLineEndsOfEveryKind) {
 }
 
 TEST_F(HexFiles, ExportOfOneErasedLine) {
-  QByteArray line = "000800";
-  for (int i = 0; i < 16; ++i) line += " FF";
-  SetDataFile("PROGMEM.MCP", line + "\r\n");
-  for (const char* name : {"EEDATA.MCP", "USERID.MCP", "CONFIG.MCP"}) SetDataFile(name, "");
-  const QString out = dir_.filePath("out.hex");
-  ASSERT_TRUE(ExportHexLinear(out));
-  EXPECT_EQ(ReadBytes(out), ":020000040000FA\r\n"
-                            ":10080000FFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFF8\r\n"
-                            ":00000001FF\r\n");
+  EXPECT_EQ(ExportOfOneProgramLine("000800", "FF"),
+            ":020000040000FA\r\n"
+            ":10080000FFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFF8\r\n"
+            ":00000001FF\r\n");
 }
 
 // The upper address the export starts from (0x7F) is one a data line can also carry; the
 // first line must still say where it belongs, or the image puts it at 0x0000xxxx.
 TEST_F(HexFiles, ExportLeadsTheFirstLineWithItsUpperAddressWhateverItIs) {
-  QByteArray line = "7F0010";
-  for (int i = 0; i < 16; ++i) line += " 5A";
-  SetDataFile("PROGMEM.MCP", line + "\r\n");
-  for (const char* name : {"EEDATA.MCP", "USERID.MCP", "CONFIG.MCP"}) SetDataFile(name, "");
-  const QString out = dir_.filePath("out.hex");
-  ASSERT_TRUE(ExportHexLinear(out));
-  EXPECT_EQ(ReadBytes(out), UpperRecord(0x7F) + HexRecord(0, 0x0010, QByteArray(16, 0x5A)) +
-                                EndRecord);
+  EXPECT_EQ(ExportOfOneProgramLine("7F0010", "5A"),
+            UpperRecord(0x7F) + HexRecord(0, 0x0010, QByteArray(16, 0x5A)) + EndRecord);
 }
 
 TEST_F(HexFiles, ExportAfterImportGivesTheSameRecordsGroupedByMemory) {
