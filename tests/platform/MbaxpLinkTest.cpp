@@ -11,8 +11,10 @@
 #include <gtest/gtest.h>
 #include <modbus/modbus.h>
 
+#include <cctype>
 #include <chrono>
 #include <functional>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -161,7 +163,21 @@ INSTANTIATE_TEST_SUITE_P(
                       FaultCase{"--fault-byte-count", {}, false, 13},
                       FaultCase{"--fault-exception", {"--exception-code", "6"}, false, 6},
                       FaultCase{"--fault-exception", {"--exception-code", "1"}, true, 1},
-                      FaultCase{"--fault-slow", {"--slow-ms", "30"}, false, 0}));
+                      FaultCase{"--fault-slow", {"--slow-ms", "30"}, false, 0}),
+    [](const auto& info) {
+      // "--fault-no-reply" on a read: "NoReplyRead".
+      std::string name;
+      bool upper = true;
+      for (const char* p = info.param.option + 8; *p; ++p) {
+        if (*p == '-') {
+          upper = true;
+          continue;
+        }
+        name += upper ? char(std::toupper(static_cast<unsigned char>(*p))) : *p;
+        upper = false;
+      }
+      return name + (info.param.write ? "Write" : "Read") + std::to_string(info.param.code);
+    });
 
 TEST_F(MbaxpLink, AReplyLaterThanTheTimeOutIsNotTakenForTheNextAnswer) {
   // Every second request is answered 350 ms late, after the master gave up on it (its
