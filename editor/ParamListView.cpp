@@ -26,7 +26,8 @@ void ParamListView::mouseReleaseEvent(QMouseEvent* event) {
 
 void ParamListView::mouseDoubleClickEvent(QMouseEvent* event) {
   QTreeWidget::mouseDoubleClickEvent(event);
-  emit DblClick();
+  // The list's double-click is one of the left button, as everywhere on the desktop.
+  if (event->button() == Qt::LeftButton) emit DblClick();
 }
 
 bool ParamListRow::operator<(const QTreeWidgetItem& other) const {

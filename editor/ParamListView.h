@@ -1,7 +1,7 @@
 #pragma once
 // The parameter list control: a report-view list (rows of cells under column headers) that
-// reports mouse releases and double-clicks after its own handling, so the window sees the
-// row the click selected, and whose rows sort by the texts of the sort column.
+// reports mouse releases and left-button double-clicks after its own handling, so the window
+// sees the row the click selected, and whose rows sort by the texts of the sort column.
 #include <QTreeWidget>
 
 #include <cstdint>

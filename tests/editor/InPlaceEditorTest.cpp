@@ -76,6 +76,14 @@ TEST_F(InPlaceEditor, OnlyADoubleClickOnAValueCellOpensAnEditor) {
     DoubleClickCell(20, column);
     EXPECT_TRUE(NoEditorOpen()) << "column " << column;
   }
+  // A double-click with the right button is no double-click on the list.
+  {
+    const QPoint at = CellCenter(20, kValue);
+    QWidget* viewport = form_->ListView1->viewport();
+    QTest::mouseClick(viewport, Qt::RightButton, {}, at);
+    QTest::mouseDClick(viewport, Qt::RightButton, {}, at);
+    EXPECT_TRUE(NoEditorOpen()) << "right button";
+  }
   // Below the last row of a short list.
   ClickTreeNode("AccelDecel");
   ASSERT_TRUE(ListedTags().empty());
