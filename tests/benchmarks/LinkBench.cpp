@@ -1,4 +1,4 @@
-// The online link's timing against the simulator pacing every byte at the line's baud rate
+// The online link's timing against the simulator releasing each reply at its wire time
 // (8N2, model 2: 269 polled registers in 9 blocks), through the real main window:
 //  - the full-table refresh period (one block's completion to its next), next to the time the
 //    same frames need on a wire (request, 3.5-character gap, reply, gap, per block) or the

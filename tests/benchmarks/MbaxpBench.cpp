@@ -1,5 +1,5 @@
-// One read of 32 registers through the Modbus master control, against the simulator pacing
-// every byte at the line's baud rate (8N2), next to the time the same frames need on a
+// One read of 32 registers through the Modbus master control, against the simulator releasing
+// each reply when its last byte would have left a wire (8N2), next to the time the same frames need on a
 // wire: request (8 bytes), the 3.5-character gap, reply (69 bytes), the gap again.
 #include "platform/Mbaxp.h"
 #include "tests/support/SimProcess.h"
