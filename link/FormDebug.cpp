@@ -5,6 +5,7 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include "link/MDIFormMain.h"
 #include "model/ClassDravix.h"
 #include "platform/Twips.h"
 
@@ -40,4 +41,4 @@ void FormDebug::Command1_Click() {
   DX_.DefineUserUnits(Text1->text());
 }
 
-void FormDebug::CommandClose_Click() { close(); }
+void FormDebug::CommandClose_Click() { MDIFormMain::UnloadChild(this); }

@@ -4,6 +4,7 @@
 #include <QPushButton>
 #include <QShortcut>
 
+#include "link/MDIFormMain.h"
 #include "model/ClassDravix.h"
 #include "platform/Twips.h"
 
@@ -37,7 +38,7 @@ void FormNotes::LimitLength() {
 
 void FormNotes::CommandOK_Click() {
   DX_.SetFileNotes(TextNotes->toPlainText());
-  close();
+  MDIFormMain::UnloadChild(this);
 }
 
-void FormNotes::CommandClose_Click() { close(); }
+void FormNotes::CommandClose_Click() { MDIFormMain::UnloadChild(this); }

@@ -5,6 +5,7 @@
 #include <QPushButton>
 #include <QShortcut>
 
+#include "link/MDIFormMain.h"
 #include "model/ClassDravix.h"
 #include "platform/Twips.h"
 
@@ -33,7 +34,7 @@ FormPreferences::FormPreferences(ClassDravix& DX, QWidget* parent) : QWidget(par
 
 void FormPreferences::CommandOK_Click() {
   DX_.DefineUserUnits(TextUnitOfMeasure->text());
-  close();
+  MDIFormMain::UnloadChild(this);
 }
 
-void FormPreferences::CommandCancel_Click() { close(); }
+void FormPreferences::CommandCancel_Click() { MDIFormMain::UnloadChild(this); }
