@@ -2,7 +2,6 @@
 #include "model/ClassDravix.h"
 
 #include <QCoreApplication>
-#include <QObject>
 
 #include "model/DravixHost.h"
 #include "platform/Mbaxp.h"

@@ -17,7 +17,6 @@
 
 class DravixHost;
 class Mbaxp;
-class QObject;
 
 class ClassDravix {
  public:
@@ -172,10 +171,6 @@ class ClassDravix {
 
   bool ValidTag(int16_t Tag) const { return Tag >= 0 && Tag < int16_t(table_.size()); }
   void ImmediateWrite(int16_t Tag, int32_t NewValue);
-  // Counts the outcomes of request 0 that reached this thread, so that a new write waits
-  // until the previous one's outcome has been handled, not only until the line is free.
-  void WatchOutcomes(Mbaxp* m);
-  bool OutcomeOutstanding(Mbaxp* m) const;
   void LinkRuleBaseHardware(int16_t Tag);
   void ResolveLinked(int16_t Tag, int16_t& DecimalPlaces, int16_t& Units, int32_t& Min,
                      int32_t& Max, bool& Signed, bool withGates) const;
@@ -216,9 +211,4 @@ class ClassDravix {
   int16_t firmwareVersion_ = 0;
   int16_t modelsDefined_ = 0;
   bool writeAllPending_ = false;
-
-  std::unique_ptr<QObject> outcomeWatch_;
-  Mbaxp* watched_ = nullptr;
-  int64_t writesStarted_ = 0;
-  int64_t outcomesSeen_ = 0;
 };

@@ -4,9 +4,6 @@
 #include <QEventLoop>
 #include <QTimer>
 
-#include <chrono>
-#include <optional>
-
 #include "model/ClassDravix.h"
 #include "model/DravixHost.h"
 #include "model/Global.h"
@@ -38,42 +35,22 @@ void ClassDravix::SetParamValue(int16_t Tag, int32_t NewValue) {
   dxChangesNeedSaving_ = true;
 }
 
-void ClassDravix::WatchOutcomes(Mbaxp* m) {
-  if (watched_ == m) return;
-  outcomeWatch_ = std::make_unique<QObject>();
-  watched_ = m;
-  writesStarted_ = outcomesSeen_ = 0;
-  auto seen = [this](int16_t id) {
-    if (id == SingleWriteRequest) ++outcomesSeen_;
-  };
-  QObject::connect(m, &Mbaxp::RequestComplete, outcomeWatch_.get(), seen);
-  QObject::connect(m, &Mbaxp::RequestError, outcomeWatch_.get(), [seen](int16_t id, int16_t) { seen(id); });
-}
-
-bool ClassDravix::OutcomeOutstanding(Mbaxp* m) const {
-  // A closed port drops the outcome of a run it cut short: nothing more will come.
-  return outcomesSeen_ < writesStarted_ && m->PortOpen();
-}
-
 void ClassDravix::ImmediateWrite(int16_t Tag, int32_t NewValue) {
   Mbaxp* m = host_->Mbaxp1();
-  WatchOutcomes(m);
   // Wait for request 0. Handlers run inside the pumping, and one of them may itself assign
   // a value and start request 0 during the last pump, so the request is tested again after
-  // it and never defined while it runs. The line may be free a moment before the previous
-  // write's outcome has been handled; its handler reads the master's Tag, which must still
-  // name that write's tag, so the outcome is waited for too (briefly: it follows at once,
-  // and a port closed and reopened in between drops it).
-  using Clock = std::chrono::steady_clock;
-  std::optional<Clock::time_point> outcomeDeadline;
+  // it and never defined while it runs.
+  // The previous write's outcome must be handled before request 0 is defined again: its
+  // handler reads the master's Tag, which must still name that write's tag. The master
+  // queues a run's outcome to itself before the request reads as idle, so it is waiting
+  // here; it is delivered directly, because an assignment made by a handler of another
+  // queued event runs inside that event's delivery, where a pump of the queue may not
+  // reach the events behind it.
   for (;;) {
     while (m->RequestBusy(SingleWriteRequest)) PumpWaiting();
     QCoreApplication::processEvents();
-    if (m->RequestBusy(SingleWriteRequest)) continue;
-    if (!OutcomeOutstanding(m)) break;
-    if (!outcomeDeadline) outcomeDeadline = Clock::now() + std::chrono::seconds(1);
-    if (Clock::now() > *outcomeDeadline) break;
-    PumpWaiting();
+    QCoreApplication::sendPostedEvents(m, QEvent::MetaCall);
+    if (!m->RequestBusy(SingleWriteRequest)) break;
   }
   if (!ValidTag(Tag)) return;
   SetParamWritePending(Tag, true);
@@ -85,10 +62,7 @@ void ClassDravix::ImmediateWrite(int16_t Tag, int32_t NewValue) {
     m->SetTag(QString::number(Tag));
     sent = m->ExecuteRequest(SingleWriteRequest);
   }
-  if (sent) {
-    outcomesSeen_ = writesStarted_;  // earlier runs settled (or given up on)
-    ++writesStarted_;
-  } else {
+  if (!sent) {
     // No completion or failure will come for a request that was never run: nothing would
     // clear the pending mark, and polls of the tag would be dropped for good.
     SetParamWritePending(Tag, false);
