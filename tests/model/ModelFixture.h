@@ -141,13 +141,17 @@ class RecordingHost : public DravixHost {
     ++writeFirstCalls;
     if (onWriteFirst) onWriteFirst();
   }
-  void NewModelDefined() override { ++newModelDefinedCalls; }
+  void NewModelDefined() override {
+    ++newModelDefinedCalls;
+    if (onNewModelDefined) onNewModelDefined();
+  }
 
   Mbaxp* mbaxp = nullptr;
   std::vector<int16_t> loaded;
   int writeFirstCalls = 0;
   int newModelDefinedCalls = 0;
   std::function<void()> onWriteFirst;
+  std::function<void()> onNewModelDefined;
 };
 
 // A model over a presets file in a temporary folder holding every model 1 to 4 with

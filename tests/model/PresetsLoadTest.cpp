@@ -2,6 +2,8 @@
 // build's own Presets.dx.
 #include <QFile>
 
+#include <stdexcept>
+
 #include "ModelFixture.h"
 #include "tests/support/TestPaths.h"
 
@@ -64,6 +66,30 @@ TEST_F(PresetsLoadTest, WithoutUnitsTheModelIsCurrentButTheWindowIsNotTold) {
   EXPECT_EQ(host.newModelDefinedCalls, 0);
   ASSERT_EQ(recorder.messages.size(), 1u);
   EXPECT_TRUE(recorder.messages[0].Prompt.contains(QLatin1String("Units"))) << Shown();
+}
+
+// The parameters window failing to rebuild for the new model: the load shows why and
+// reports the failure, with the new model current; opening a file stops there too.
+TEST_F(PresetsLoadTest, AFailedWindowRebuildIsShownAndReported) {
+  Loaded(1);
+  host.onNewModelDefined = []() { throw std::runtime_error("The list could not be rebuilt."); };
+  recorder.messages.clear();
+  EXPECT_EQ(dx->InitParamsFromPresetsFile(2), 2);
+  ASSERT_EQ(recorder.messages.size(), 1u);
+  EXPECT_EQ(recorder.messages[0].Prompt, QStringLiteral("The list could not be rebuilt."));
+  EXPECT_EQ(recorder.messages[0].Buttons, 0);
+  EXPECT_TRUE(recorder.messages[0].Title.isNull());
+  EXPECT_EQ(dx->Model(), 2);
+  EXPECT_EQ(dx->ParamValue(4), 2);
+
+  const QString path = PathOf(QStringLiteral("pid.dx"));
+  dx->SetParamValue(20, 2020);
+  ASSERT_EQ(dx->SaveFile(path), 0);
+  dx->SetParamValue(20, 7);
+  recorder.messages.clear();
+  EXPECT_EQ(dx->OpenFile(path), 4);
+  EXPECT_EQ(recorder.messages.size(), 1u) << Shown();
+  EXPECT_EQ(dx->ParamValue(20), 20) << "the presets are loaded, the file's values are not";
 }
 
 TEST_F(PresetsLoadTest, OnlyCountRowsAreReadAndNullUnitCellsAreEmpty) {
