@@ -6,6 +6,7 @@
 #include <QLocale>
 #include <QPainter>
 #include <QPrinter>
+#include <QRegularExpression>
 #include <QTime>
 
 #include "model/ClassDravix.h"
@@ -23,22 +24,32 @@ QString AddLineWrap(const QString& TextStr, int16_t WrapPosition) {
   return TextStr.left(lastSpace);
 }
 
-QStringList WrapNotes(const QString& notes, int16_t wrapPosition) {
-  QStringList lines;
-  QString rest = notes;
+namespace {
+
+// One line of the notes as printed lines of at most wrapPosition characters.
+void WrapLine(const QString& text, int16_t wrapPosition, QStringList& lines) {
+  QString rest = text;
   for (;;) {
     const QString line = AddLineWrap(rest, wrapPosition);
-    if (line == rest) {
-      lines.append(line);
-      return lines;
-    }
     lines.append(line);
+    if (line == rest) return;
     // The space the line was broken at is not printed; a cut word goes on with its next
     // character.
     const qsizetype next = line.size();
     rest = rest.mid(next < rest.size() && rest[next] == ' ' ? next + 1 : next);
-    if (rest.isEmpty()) return lines;  // only a break space was left
+    if (rest.isEmpty()) return;  // only a break space was left
   }
+}
+
+}  // namespace
+
+QStringList WrapNotes(const QString& notes, int16_t wrapPosition) {
+  // The notes box is multi-line: a line end typed there starts a new printed line, as it
+  // would on the page, instead of gluing the two lines together.
+  static const QRegularExpression lineEnd(QStringLiteral("\r\n|\r|\n"));
+  QStringList lines;
+  for (const QString& text : notes.split(lineEnd)) WrapLine(text, wrapPosition, lines);
+  return lines;
 }
 
 bool RowIncluded(const ClassDravix& DX, int16_t tag, bool ModifiedOnly, bool HideLinked) {

@@ -18,8 +18,8 @@ namespace Report {
 // WrapPosition; a first word longer than the line is cut at WrapPosition characters.
 QString AddLineWrap(const QString& TextStr, int16_t WrapPosition);
 
-// The notes as printed lines: each line from AddLineWrap, the space at a break dropped, every
-// other character printed exactly once. Empty notes give one empty line.
+// The notes as printed lines: each line of the notes wrapped with AddLineWrap, the space at a
+// break dropped, every other character printed exactly once. Empty notes give one empty line.
 QStringList WrapNotes(const QString& notes, int16_t wrapPosition);
 
 // Whether a tag's row is printed under the print options.

@@ -80,6 +80,15 @@ TEST(ReportWrap, LinesOfNotes) {
   }
 }
 
+TEST(ReportWrap, LineEndsOfTheNotesStartNewLines) {
+  const QString long80 = QString(70, 'a') + " " + QString(9, 'b');
+  EXPECT_EQ(Report::WrapNotes("first\nsecond\r\n\r\nthird\rfourth", 77),
+            QStringList({"first", "second", "", "third", "fourth"}));
+  // Each line of the notes wraps on its own.
+  EXPECT_EQ(Report::WrapNotes("short\n" + long80, 77),
+            QStringList({"short", QString(70, 'a'), QString(9, 'b')}));
+}
+
 TEST(ReportWrap, AddLineWrapKeepsTheOriginalBreaks) {
   EXPECT_EQ(Report::AddLineWrap("short text", 77), "short text");
   const QString words = QString("word ").repeated(20);  // spaces at 5, 10, ... 100
@@ -195,6 +204,14 @@ TEST_F(ReportTest, LongNotesWrapAt77WithoutLosingCharacters) {
   const QString text = PrintToText(false, false);
   EXPECT_TRUE(text.contains(QString(77, 'W') + "\n") || text.contains(QString(77, 'W') + " "));
   EXPECT_TRUE(text.contains(QRegularExpression("\\n\\s*" + QString(23, 'W') + " tail\\s*\\n")))
+      << text.left(1500).toStdString();
+}
+
+TEST_F(ReportTest, NotesOnSeveralLinesPrintOnSeveralLines) {
+  dx->SetFileNotes("Commissioned by site crew\nPump 2 replaced");
+  const QString text = PrintToText(false, false);
+  EXPECT_TRUE(text.contains(QRegularExpression("\\n\\s*Commissioned by site crew\\s*\\n\\s*Pump 2 "
+                                               "replaced\\s*\\n")))
       << text.left(1500).toStdString();
 }
 
