@@ -7,6 +7,7 @@
 
 #include "link/FormSelectModel.h"
 #include "model/ClassDravix.h"
+#include "platform/Database.h"
 #include "tests/support/SimProcess.h"
 
 namespace {
@@ -111,6 +112,67 @@ TEST_F(FileCommandsTest, OpenReportsEachResult) {
   EXPECT_EQ(messages.back().Buttons, 48);
   EXPECT_EQ(window->CurrentFileName, good);
   EXPECT_EQ(window->windowTitle(), "good.dx - Dravix");
+}
+
+// A parameter file of model 1 that claims, and holds, more values than the model has tags:
+// the model loads the values it knows and reports that not all were loaded.
+QString FileWithMoreValuesThanTags(const QString& path) {
+  ClassDravix dx(TestPaths::PresetsFile());
+  EXPECT_EQ(dx.InitParamsFromPresetsFile(1), 0);
+  const int tags = dx.ParamCount();
+  const int countTag = ClassDravix::TotalParametersOf(1);
+  auto db = Database::Create(path);
+  db->BeginTrans();
+  db->CreateTable({"Settings",
+                   {{"Tag", FieldType::Integer16, 0},
+                    {"Name", FieldType::Text, 40},
+                    {"Value", FieldType::Integer32, 0}}});
+  auto rs = db->OpenTable("Settings");
+  for (int t = 0; t < tags + 5; ++t) {
+    rs->AddNew();
+    rs->SetValue("Tag", t);
+    rs->SetValue("Name", QStringLiteral("P%1").arg(t));
+    rs->SetValue("Value", t == countTag ? tags + 5 : t < tags ? dx.ParamValue(int16_t(t)) : 0);
+    rs->Update();
+  }
+  rs->Close();
+  db->CreateTable({"Properties",
+                   {{"Notes", FieldType::Memo, 0},
+                    {"SWVersion", FieldType::Text, 0},
+                    {"UserUnits", FieldType::Text, 0}}});
+  auto props = db->OpenTable("Properties");
+  props->AddNew();
+  props->SetValue("Notes", "more values");
+  props->SetValue("SWVersion", ClassDravix::SoftwareVersion());
+  props->SetValue("UserUnits", " in");
+  props->Update();
+  props->Close();
+  db->CommitTrans();
+  db->Close();
+  return path;
+}
+
+TEST_F(FileCommandsTest, FileWithMoreValuesThanTagsIsReportedAndStillBecomesCurrent) {
+  const QString path = FileWithMoreValuesThanTags(Path("more.dx"));
+  // Named on the command line, and chosen with File > Open.
+  for (const bool fromCommandLine : {true, false}) {
+    SCOPED_TRACE(fromCommandLine ? "command line" : "File > Open");
+    messages.clear();
+    if (fromCommandLine) {
+      Start('"' + path + '"');
+    } else {
+      Start();
+      fileAnswers = {path};
+      window->mnuFileOpen_Click();
+    }
+    ASSERT_EQ(Prompts(), std::vector<QString>{"Not all items were loaded from the file!"});
+    EXPECT_EQ(messages[0].Buttons, 48);
+    EXPECT_EQ(messages[0].Title, "Dravix");
+    EXPECT_EQ(window->CurrentFileName, path);
+    EXPECT_EQ(window->windowTitle(), "more.dx - Dravix");
+    EXPECT_EQ(window->DX.Model(), 1);
+    EXPECT_EQ(window->DX.FileNotes(), "more values");
+  }
 }
 
 TEST_F(FileCommandsTest, OpenWhileOnlineAsksToContinue) {
