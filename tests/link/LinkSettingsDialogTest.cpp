@@ -184,6 +184,43 @@ TEST_F(LinkSettingsDialogTest, OnlineSecondPortOfModel4WritesItsOwnCodes) {
   EXPECT_EQ(DX().ParamValue(135), 4) << "the first port's code is left alone";
 }
 
+// Tag 144 names the controller's port only on model 4; elsewhere it is a test level, and
+// the first port's codes are written whatever it holds.
+struct FirstPortCase {
+  const char* name;
+  QStringList simOptions;
+  int32_t tag144;  // assigned once online; -1 leaves it alone
+};
+
+class DialogFirstPortTest : public LinkSettingsDialogTest,
+                            public ::testing::WithParamInterface<FirstPortCase> {};
+
+TEST_P(DialogFirstPortTest, ApplyWritesTheFirstPortsCodes) {
+  const FirstPortCase& c = GetParam();
+  ASSERT_NO_FATAL_FAILURE(Online(c.simOptions));
+  if (c.tag144 >= 0) {
+    const size_t from = outcomes.size();
+    DX().SetParamValue(ClassDravix::TagPortId, c.tag144);
+    ASSERT_EQ(WaitOutcome(0, from), 0);
+  }
+  const int32_t secondBaud = DX().ParamValue(ClassDravix::TagBaudCode2);
+  FormCommunications* f = Open();
+  f->OptionBaud[3]->click();
+  f->ApplyButton->click();
+  ASSERT_TRUE(PumpUntil([&] { return window->BaudRateCode == 3; }));
+  ASSERT_TRUE(WaitRefresh());
+  EXPECT_EQ(DX().ParamValue(ClassDravix::TagBaudCode), 3);
+  EXPECT_EQ(DX().ParamValue(ClassDravix::TagBaudCode2), secondBaud);
+  EXPECT_EQ(window->StatusPanelText(4), "19200,N,8,2");
+  EXPECT_TRUE(messages.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Controllers, DialogFirstPortTest,
+    ::testing::Values(FirstPortCase{"Model1TestLevelIn144", {"--model", "1"}, 2500},
+                      FirstPortCase{"Model4OnItsFirstPort", {"--model", "4", "--port-id", "0"}, -1}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(LinkSettingsDialogTest, ApplyWhileStillProbingReconnectsAtTheNewSettings) {
   // The device answers as slave 9 only: the link probes without an answer.
   ASSERT_TRUE(StartSim({"--model", "2", "--address", "9"}));
