@@ -11,6 +11,7 @@
 #include "link/FormCommStatus.h"
 #include "link/MDIFormMainStatusBar.h"
 #include "link/MbaxpSupport.h"
+#include "platform/Twips.h"
 #include "tests/support/SimProcess.h"
 
 namespace {
@@ -82,6 +83,35 @@ TEST_F(MainWindowTest, StartupPanelsShowOfflineAndTheLine) {
   window->UpdateStatusBarPanels();
   EXPECT_EQ(window->StatusPanelText(3), "COM12");
   EXPECT_EQ(window->StatusPanelText(4), "9600,O,8,1");
+}
+
+TEST_F(MainWindowTest, StripFollowsTheWindowWidthBesideTheLight) {
+  Start();
+  window->show();
+  QWidget* light = window->picComActivityContainer();
+  EXPECT_EQ(light->geometry(), QRect(Twips::ToPixelsX(100), Twips::ToPixelsY(40),
+                                     Twips::ToPixelsX(855), Twips::ToPixelsY(375)));
+  EXPECT_EQ(light->toolTip(), "Transmit/Receive Activity");
+  auto* bar = window->findChild<QWidget*>("StatusBarMain");
+  auto* strip = window->findChild<QWidget*>("picStatusBarContainer");
+  ASSERT_NE(bar, nullptr);
+  ASSERT_NE(strip, nullptr);
+  EXPECT_EQ(bar->x(), Twips::ToPixelsX(960));
+  // The model, port and line panels keep their widths; the link panel takes the rest.
+  EXPECT_EQ(PanelShowing(*window, "Dravix Model")->width(), Twips::ToPixelsX(1440));
+  EXPECT_EQ(PanelShowing(*window, "COM1")->width(), Twips::ToPixelsX(800));
+  EXPECT_EQ(PanelShowing(*window, "38400,N,8,2")->width(), Twips::ToPixelsX(1500));
+  for (const int width : {Twips::ToPixelsX(15000), Twips::ToPixelsX(9000)}) {
+    window->resize(width, window->height());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(bar->width(), strip->width() - Twips::ToPixelsX(800)) << width;
+  }
+  // Minimized, the strip keeps the width it had.
+  const int before = bar->width();
+  window->showMinimized();
+  strip->resize(strip->width() / 2, strip->height());
+  QCoreApplication::processEvents();
+  EXPECT_EQ(bar->width(), before);
 }
 
 TEST_F(MainWindowTest, ClickOnTheLinkPanelTogglesTheLink) {
