@@ -3,6 +3,8 @@
 #include "tests/mainwindow/MainWindowFixture.h"
 
 #include <QAction>
+#include <QMenuBar>
+#include <QToolBar>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
@@ -49,6 +51,83 @@ void NewModel(MDIFormMain& w, int16_t model) {
     picker->CommandOK->click();
   });
   w.mnuFileNew_Click();
+}
+
+// The menu bar as the user reads it: one line per item, "-" for a separator line, the
+// shortcut after a tab, "(hidden)" for an item not shown.
+std::vector<std::string> MenuTree(const MDIFormMain& w) {
+  std::vector<std::string> lines;
+  for (QAction* top : w.menuBar()->actions()) {
+    lines.push_back(top->text().toStdString());
+    for (QAction* item : top->menu()->actions()) {
+      QString line = QStringLiteral("  ") + (item->isSeparator() ? QStringLiteral("-") : item->text());
+      if (!item->shortcut().isEmpty()) line += '\t' + item->shortcut().toString();
+      if (!item->isVisible()) line += QStringLiteral(" (hidden)");
+      lines.push_back(line.toStdString());
+    }
+  }
+  return lines;
+}
+
+TEST_F(MainWindowTest, MenuTreeAndToolbarAsLaidOut) {
+  Start("/CHECKOUT");
+  const std::vector<std::string> expected{
+      "File",
+      "  New...\tCtrl+N",
+      "  Open...\tCtrl+O",
+      "  &Close",
+      "  Save\tCtrl+S",
+      "  Save As...",
+      "  -",
+      "  Print...\tCtrl+P",
+      "  -",
+      "  Notes",
+      "  -",
+      "  Exit\tCtrl+X",
+      "Options",
+      "  Communications...",
+      "  Preferences...",
+      "Tools",
+      "  Online",
+      "  Comm Status...",
+      "  -",
+      "  Parameters...",
+      "  Checkout...",
+      "  -",
+      "  Upgrade Firmware...",
+      "  Debug (hidden)",
+      "Help",
+      "  About...",
+  };
+  EXPECT_EQ(MenuTree(*window), expected);
+  EXPECT_TRUE(window->mnuToolsOnline->isCheckable());
+
+  struct Button {
+    const char* key;
+    const char* tip;
+  };
+  const std::vector<Button> buttons{
+      {"Online", "Open communications with DX5200-XXX"},
+      {"Offline", "Close communications with DX5200-XXX"},
+      {"Parameters", ""},
+      {"Open File", "Open a file"},
+      {"Save File", "Save current settings to a file"},
+      {"Save DX", "Save changes in the DX5200-XXX"},
+      {"Exit", "Exit program"},
+  };
+  const QList<QAction*> actions = window->Toolbar1->actions();
+  ASSERT_EQ(actions.size(), static_cast<qsizetype>(buttons.size()));
+  for (size_t i = 0; i < buttons.size(); ++i) {
+    SCOPED_TRACE(buttons[i].key);
+    EXPECT_EQ(actions[qsizetype(i)]->text(), buttons[i].key);
+    EXPECT_EQ(actions[qsizetype(i)], window->ToolbarButton(buttons[i].key));
+    const QString tip = buttons[i].tip;
+    if (!tip.isEmpty()) {
+      EXPECT_EQ(actions[qsizetype(i)]->toolTip(), tip);
+    }
+    EXPECT_FALSE(actions[qsizetype(i)]->icon().isNull());
+  }
+  EXPECT_EQ(window->ToolbarButton("No such key"), nullptr);
 }
 
 TEST_F(MainWindowTest, StateTableAcrossModelLoadLinkAndClose) {
