@@ -12,6 +12,7 @@
 #include <QTest>
 
 #include "link/FormAbout.h"
+#include "link/FormCommStatus.h"
 #include "link/FormDebug.h"
 #include "link/FormNotes.h"
 #include "link/FormPreferences.h"
@@ -112,6 +113,156 @@ TEST_F(DialogsTest, PrintOptionsEnableHideLinkedOnlyForModified) {
     o.show();
     end(o);
     EXPECT_TRUE(o.Cancel);
+  }
+}
+
+// A control as laid out: its text (or tool tip, when given) and its place in twips.
+struct Placed {
+  QWidget* widget;
+  QString text;
+  QString tip;
+  QRect twips;  // left, top, width, height
+};
+
+QString TextOf(QWidget* w) {
+  if (auto* b = qobject_cast<QAbstractButton*>(w)) return b->text();
+  if (auto* l = qobject_cast<QLabel*>(w)) return l->text();
+  if (auto* e = qobject_cast<QLineEdit*>(w)) return e->text();
+  return QString();
+}
+
+void ExpectLaidOut(QWidget* window, QSize clientTwips, const std::vector<Placed>& controls) {
+  EXPECT_EQ(window->size(), QSize(Twips::ToPixelsX(clientTwips.width()),
+                                  Twips::ToPixelsY(clientTwips.height())))
+      << window->objectName().toStdString();
+  for (const Placed& c : controls) {
+    SCOPED_TRACE((window->objectName() + ": " + c.text).toStdString());
+    EXPECT_EQ(c.widget->geometry(),
+              QRect(Twips::ToPixelsX(c.twips.x()), Twips::ToPixelsY(c.twips.y()),
+                    Twips::ToPixelsX(c.twips.width()), Twips::ToPixelsY(c.twips.height())));
+    if (!c.text.isNull()) {
+      EXPECT_EQ(TextOf(c.widget), c.text);
+    }
+    if (!c.tip.isNull()) {
+      EXPECT_EQ(c.widget->toolTip(), c.tip);
+    }
+  }
+}
+
+TEST_F(DialogsTest, ControlsStandWhereLaidOutWithTheirTexts) {
+  Load(4);
+  {
+    FormPrintOptions o;
+    ExpectLaidOut(
+        &o, {2850, 1890},
+        {{o.OptionPrint[0], "All Parameters", "Print All Parameters", {120, 120, 1575, 255}},
+         {o.OptionPrint[1], "Modified R/W Parameters",
+          "Print Only Read/Write Parameters that have been modified.", {120, 480, 2535, 255}},
+         {o.CommandOK, "OK", "Start Print Job", {120, 1320, 1215, 375}},
+         {o.CheckHideLinked, "Hide Linked",
+          "Hide parameters whose value is set via another parameter (i.e. linked).",
+          {480, 840, 1335, 255}},
+         {o.CommandCancel, "Cancel", "Cancel Print Job", {1440, 1320, 1215, 375}}});
+    EXPECT_TRUE(o.CommandOK->isDefault());
+  }
+  {
+    FormNotes n(*dx);
+    ExpectLaidOut(&n, {4905, 3090},
+                  {{n.TextNotes, QString(), QString(), {120, 120, 4640, 2415}},
+                   {n.CommandOK, "OK", QString(), {1320, 2640, 1095, 375}},
+                   {n.CommandClose, "Cancel", QString(), {2520, 2640, 1095, 375}}});
+    EXPECT_EQ(n.windowTitle(), "Notes");
+  }
+  {
+    FormPreferences p(*dx);
+    ExpectLaidOut(&p, {2670, 1455},
+                  {{p.lblUnitOfMeasure, "Unit of Measure:", QString(), {120, 240, 1335, 255}},
+                   {p.TextUnitOfMeasure, QString(), QString(), {1680, 240, 615, 285}},
+                   {p.CommandOK, "OK", QString(), {120, 840, 1095, 375}},
+                   {p.CommandCancel, "Cancel", QString(), {1440, 840, 1095, 375}}});
+    EXPECT_EQ(p.windowTitle(), "Preferences");
+    EXPECT_TRUE(p.lblUnitOfMeasure->alignment().testFlag(Qt::AlignRight));
+  }
+  {
+    FormDebug d(*dx);
+    ExpectLaidOut(&d, {4680, 3090},
+                  {{d.Label1, "Label1", QString(), {480, 600, 1095, 255}},
+                   {d.Text1, "Text1", QString(), {3120, 360, 975, 375}},
+                   {d.Command1, "Command1", QString(), {360, 1200, 1095, 495}},
+                   {d.Command2, "Command1", QString(), {360, 1800, 1095, 495}},
+                   {d.CommandClose, "Close", QString(), {3240, 2160, 1095, 495}}});
+    EXPECT_EQ(d.windowTitle(), "FormDebug");
+  }
+  {
+    Mbaxp mbaxp;
+    FormAbout a(*dx, mbaxp);
+    ExpectLaidOut(
+        &a, {5730, 6525},
+        {{a.picIcon, QString(), QString(), {240, 240, 480, 480}},
+         {a.lblTitle, "Dravix", QString(), {1050, 240, 3885, 480}},
+         {a.Label1,
+          "This software is designed to be used with Quendar's DX52x0-xxx series of "
+          "Industrial System Controllers.",
+          QString(), {1200, 3240, 3885, 450}},
+         {a.Picture1, QString(), QString(), {480, 3840, 3255, 975}},
+         {a.cmdOK, "OK", QString(), {4320, 3945, 1260, 345}},
+         {a.cmdSysInfo, "&System Info...", QString(), {4320, 4395, 1245, 345}},
+         {a.CommandMbaxpInfo, "MBAXP Info...", QString(), {4320, 4800, 1245, 345}}});
+    const QFont title = a.lblTitle->font();
+    EXPECT_TRUE(title.bold());
+    EXPECT_DOUBLE_EQ(title.pointSizeF(), 15.75);
+    struct Row {
+      std::array<QLabel*, 4>* labels;
+      int element;
+      int top;
+      const char* caption;
+    };
+    const std::vector<Row> rows{
+        {&a.lblFwVersion, 0, 960, "Firmware Version................................."},
+        {&a.lblBootVersion, 0, 1200, "Boot Version........................................."},
+        {&a.lblProcID, 0, 1440, "Processor ID......................................."},
+        {&a.lblProcRevision, 0, 1680, "Processor Revision..............................."},
+        {&a.lblFwVersion, 2, 2040, "Aux Firmware Version................................."},
+        {&a.lblBootVersion, 2, 2280, "Aux Boot Version........................................."},
+        {&a.lblProcID, 2, 2520, "Aux Processor ID......................................."},
+        {&a.lblProcRevision, 2, 2760, "Aux Processor Revision..............................."},
+    };
+    EXPECT_EQ(a.lblSwVersion[0]->text(), "Software Version...................................");
+    EXPECT_EQ(a.lblSwVersion[1]->geometry().topLeft(),
+              QPoint(Twips::ToPixelsX(3840), Twips::ToPixelsY(720)));
+    for (const Row& r : rows) {
+      SCOPED_TRACE(r.caption);
+      QLabel* caption = (*r.labels)[size_t(r.element)];
+      QLabel* value = (*r.labels)[size_t(r.element + 1)];
+      EXPECT_EQ(caption->text(), r.caption);
+      EXPECT_EQ(caption->geometry().topLeft(),
+                QPoint(Twips::ToPixelsX(1200), Twips::ToPixelsY(r.top)));
+      EXPECT_EQ(value->geometry(), QRect(Twips::ToPixelsX(3840), Twips::ToPixelsY(r.top),
+                                         Twips::ToPixelsX(1245), Twips::ToPixelsY(225)));
+    }
+  }
+  {
+    MDIFormMain main(TestPaths::PresetsFile());
+    FormCommStatus c(main);
+    const std::vector<std::pair<QString, QLabel*>> rows{{"No Responses:", c.lblNoResponseCount},
+                                                        {"CRC Errors:", c.lblCrcErrorCount},
+                                                        {"Exceptions:", c.lblExceptionCount},
+                                                        {"Valid Responses:", c.lblValidCount}};
+    int top = 240;
+    for (const auto& [text, count] : rows) {
+      SCOPED_TRACE(text.toStdString());
+      QLabel* caption = nullptr;
+      for (QLabel* l : c.findChildren<QLabel*>())
+        if (l->text() == text) caption = l;
+      ASSERT_NE(caption, nullptr);
+      EXPECT_EQ(caption->geometry().topLeft(),
+                QPoint(Twips::ToPixelsX(360), Twips::ToPixelsY(top)));
+      EXPECT_EQ(caption->width(), Twips::ToPixelsX(1335));
+      EXPECT_EQ(count->geometry().topLeft(),
+                QPoint(Twips::ToPixelsX(1800), Twips::ToPixelsY(top)));
+      EXPECT_EQ(count->text(), "0");
+      top += 360;
+    }
   }
 }
 
