@@ -4,8 +4,13 @@
 #include <QComboBox>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QPointer>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -56,7 +61,7 @@ class OnlineEdit : public EditorTest {
   void SetUp() override {
     EditorTest::SetUp();
     ASSERT_TRUE(QFileInfo::exists(TestPaths::SimulatorExe())) << "build dravix-sim first";
-    sim_ = std::make_unique<SimProcess>(QStringList{"--model", "2"}, 1);
+    sim_ = std::make_unique<SimProcess>(SimOptions(), 1);
     ASSERT_TRUE(sim_->Running()) << sim_->Log().toStdString();
     ConfigureForSimulator(host_.master);
     ASSERT_TRUE(host_.master.OpenPort()) << host_.master.LastError();
@@ -70,12 +75,21 @@ class OnlineEdit : public EditorTest {
     host_.master.ClosePort();
     EditorTest::TearDown();
   }
+  virtual QStringList SimOptions() const { return {"--model", "2"}; }
   bool WriteDone(int16_t tag) {
     return QTest::qWaitFor([&] { return !dx_->ParamWritePending(tag); }, 5000);
   }
 
   std::unique_ptr<SimProcess> sim_;
   LinkHost host_;
+};
+
+// A controller that answers every request late, so that a commit waits for its write.
+class SlowOnlineEdit : public OnlineEdit {
+ protected:
+  QStringList SimOptions() const override {
+    return {"--model", "2", "--fault-slow", "1", "--slow-ms", "150"};
+  }
 };
 
 }  // namespace
@@ -130,4 +144,45 @@ TEST_F(OnlineEdit, PickFromTheListIsWrittenToTheControllersRegister) {
   EXPECT_TRUE(form_->Combo1->isHidden());
   EXPECT_EQ(dx_->ParamValue(kTag), 3);
   EXPECT_EQ(ReadRegister(host_.master, kTag), 3);
+}
+
+TEST_F(SlowOnlineEdit, WindowClosedWhileACommitWaitsForTheLinkClosesOnceTheCommitEnds) {
+  // The window unloads itself when closed, alone and as a child window in its frame.
+  for (const bool framed : {false, true}) {
+    SCOPED_TRACE(framed ? "in a frame" : "alone");
+    if (!form_) OpenWindow();
+    FormParameters* form = form_.release();
+    form->setAttribute(Qt::WA_DeleteOnClose);
+    QPointer<FormParameters> alive(form);
+    QMdiArea area;
+    if (framed) {
+      area.resize(1000, 800);
+      area.addSubWindow(form)->setAttribute(Qt::WA_DeleteOnClose);
+      area.show();
+      form->show();
+      ASSERT_TRUE(QTest::qWaitForWindowActive(&area));
+    }
+    // Tags 25 and 26, the filters of the two analog inputs: 0.00 to 10.00 s, typed without
+    // their two-character unit.
+    const int32_t first = dx_->ParamValue(25) + 1, second = dx_->ParamValue(26) + 1;
+    TypeAndPress(25, QString::number(first / 100.0, 'f', 2), Qt::Key_Return);
+    ASSERT_TRUE(dx_->ParamWritePending(25));
+    // The next commit waits for that write on the wire, and the user clicks Close meanwhile.
+    DoubleClickCell(26, 2);
+    QTest::keyClicks(form->Text1, QString::number(second / 100.0, 'f', 2));
+    bool clickedWhileWaiting = false;
+    QTimer::singleShot(30, form, [&] {
+      clickedWhileWaiting = dx_->ParamWritePending(25);
+      QTest::mouseClick(form->CommandClose, Qt::LeftButton);
+    });
+    QTest::keyClick(form->Text1, Qt::Key_Return);
+    EXPECT_TRUE(clickedWhileWaiting);
+    EXPECT_EQ(dx_->ParamValue(26), second);
+    QTRY_VERIFY(alive.isNull());
+    driven_ = nullptr;
+    ASSERT_TRUE(WriteDone(25) && WriteDone(26));
+    EXPECT_EQ(ReadRegister(host_.master, 25), first);
+    EXPECT_EQ(ReadRegister(host_.master, 26), second);
+    EXPECT_TRUE(messages_.empty());
+  }
 }
