@@ -5,6 +5,7 @@
 #include <QTimer>
 
 #include <chrono>
+#include <thread>
 
 #include "ModelFixture.h"
 #include "platform/Mbaxp.h"
@@ -167,6 +168,29 @@ TEST_F(ImmediateWriteTest, NestedAssignmentsWaitTheirTurn) {
     EXPECT_EQ(ReadRegister(1, 26), base + 1);
     EXPECT_EQ(ReadRegister(1, 27), base + 2);
     base += 10;
+  }
+}
+
+// The previous write has finished and its outcome waits in the queue behind an event whose
+// handler assigns a value: that outcome is handled, with the master's Tag still naming its
+// own tag, before request 0 is defined for the new write.
+TEST_F(ImmediateWriteTest, AnOutcomeQueuedBehindTheAssigningHandlerIsHandledFirst) {
+  Start();
+  for (int round = 0; round < 5; ++round) {
+    SCOPED_TRACE(round);
+    outcomes.clear();
+    dx->SetParamValue(25, 200 + round);
+    QTimer::singleShot(0, [this, round]() { dx->SetParamValue(26, 300 + round); });
+    const auto deadline = std::chrono::steady_clock::now() + 20s;
+    while (master.RequestBusy(0) && std::chrono::steady_clock::now() < deadline)
+      std::this_thread::sleep_for(1ms);  // no pumping: the outcome stays queued
+    ASSERT_FALSE(master.RequestBusy(0));
+    QCoreApplication::processEvents();
+    WaitWritesDone();
+    EXPECT_EQ(dx->NextWritePending(), -1) << "every outcome cleared its own tag";
+    EXPECT_EQ(WriteCodes(), (std::vector<int16_t>{0, 0}));
+    EXPECT_EQ(ReadRegister(1, 25), 200 + round);
+    EXPECT_EQ(ReadRegister(1, 26), 300 + round);
   }
 }
 
