@@ -178,7 +178,7 @@ TEST_F(SlowOnlineEdit, WindowClosedWhileACommitWaitsForTheLinkClosesOnceTheCommi
     QTest::keyClick(form->Text1, Qt::Key_Return);
     EXPECT_TRUE(clickedWhileWaiting);
     EXPECT_EQ(dx_->ParamValue(26), second);
-    QTRY_VERIFY(alive.isNull());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return alive.isNull(); }));
     driven_ = nullptr;
     ASSERT_TRUE(WriteDone(25) && WriteDone(26));
     EXPECT_EQ(ReadRegister(host_.master, 25), first);

@@ -379,8 +379,9 @@ TEST_F(EditorTest, RunningTimerShowsPolledValuesWithoutAnyClick) {
   Load(2, 40);
   form_->TimerUpdate->start();
   dx_->ParamUpdate(15, 33);
-  QTRY_COMPARE(Cell(15, 2), QStringLiteral("33"));
-  QTRY_COMPARE(Cell(15, 3), QStringLiteral("*"));
+  // Within the test framework's waits, not Qt's own, whose failures gtest would not see.
+  EXPECT_TRUE(QTest::qWaitFor([&] { return Cell(15, 2) == "33"; })) << Cell(15, 2).toStdString();
+  EXPECT_TRUE(QTest::qWaitFor([&] { return Cell(15, 3) == "*"; })) << Cell(15, 3).toStdString();
   EXPECT_TRUE(form_->TimerUpdate->isActive());
 }
 
@@ -484,5 +485,5 @@ TEST_F(EditorTest, MinimisedChildWindowKeepsItsLayout) {
   QPointer<QMdiSubWindow> guard(frame);
   frame->setAttribute(Qt::WA_DeleteOnClose);
   QTest::mouseClick(form->CommandClose, Qt::LeftButton);
-  QTRY_VERIFY(guard.isNull());
+  EXPECT_TRUE(QTest::qWaitFor([&] { return guard.isNull(); }));
 }
