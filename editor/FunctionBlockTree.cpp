@@ -40,9 +40,9 @@ class Builder {
     const QString key = QString::fromLatin1(b.key);
     Node(RootKey, key, b.text ? QString::fromLatin1(b.text) : QString(), b.image);
     for (const char* child : b.children) {
-      const QString spec = QString::fromLatin1(child);
-      const qsizetype bar = spec.indexOf(QLatin1Char('|'));
-      Node(key, bar < 0 ? spec : spec.left(bar), bar < 0 ? QString() : spec.mid(bar + 1),
+      const QString entry = QString::fromLatin1(child);
+      const qsizetype bar = entry.indexOf(QLatin1Char('|'));
+      Node(key, bar < 0 ? entry : entry.left(bar), bar < 0 ? QString() : entry.mid(bar + 1),
            b.image);
     }
   }

@@ -19,8 +19,8 @@ const char* StatName(Kind kind) {
   return kNames[kind];
 }
 
-Spec ParseSpec(const std::string& option, const std::string& text) {
-  Spec spec;
+Schedule ParseSchedule(const std::string& option, const std::string& text) {
+  Schedule schedule;
   char* end = nullptr;
   if (text.rfind("every:", 0) == 0) {
     const std::string n = text.substr(6);
@@ -28,15 +28,15 @@ Spec ParseSpec(const std::string& option, const std::string& text) {
     if (n.empty() || *end != '\0' || every == 0 || n[0] == '-') {
       throw std::invalid_argument(option + ": expected every:N with N of 1 or more: " + text);
     }
-    spec.every = every;
-    return spec;
+    schedule.every = every;
+    return schedule;
   }
   const double rate = std::strtod(text.c_str(), &end);
   if (text.empty() || *end != '\0' || !(rate >= 0.0 && rate <= 1.0)) {
     throw std::invalid_argument(option + ": expected a rate from 0 to 1 or every:N: " + text);
   }
-  spec.rate = rate;
-  return spec;
+  schedule.rate = rate;
+  return schedule;
 }
 
 Kind Plan::Next(bool isRead) {
@@ -44,7 +44,7 @@ Kind Plan::Next(bool isRead) {
   Kind hit = kKindCount;
   // Every kind draws on every request, so one kind's faults do not shift another's.
   for (int k = 0; k < kKindCount; ++k) {
-    const Spec& s = specs_[k];
+    const Schedule& s = schedules_[k];
     bool fires = s.every != 0 && requests_ % s.every == 0;
     if (s.rate > 0.0 && std::uniform_real_distribution<double>(0.0, 1.0)(random_) < s.rate) {
       fires = true;

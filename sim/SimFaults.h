@@ -26,17 +26,17 @@ enum Kind {
 const char* OptionName(Kind kind);
 const char* StatName(Kind kind);
 
-struct Spec {
+struct Schedule {
   double rate = 0.0;   // chance 0..1 per request
   uint64_t every = 0;  // every Nth request (0 = off)
 };
 
 // "0.05" is a rate, "every:N" every Nth request. Throws std::invalid_argument.
-Spec ParseSpec(const std::string& option, const std::string& text);
+Schedule ParseSchedule(const std::string& option, const std::string& text);
 
 class Plan {
  public:
-  void Set(Kind kind, Spec spec) { specs_[kind] = spec; }
+  void Set(Kind kind, Schedule schedule) { schedules_[kind] = schedule; }
   void Seed(uint32_t seed) { random_.seed(seed); }
   // The fault to apply to the next request to be answered, kKindCount for none.
   // isRead tells whether the byte-count fault can apply.
@@ -45,7 +45,7 @@ class Plan {
   uint64_t Applied(Kind kind) const { return applied_[kind]; }
 
  private:
-  std::array<Spec, kKindCount> specs_{};
+  std::array<Schedule, kKindCount> schedules_{};
   std::array<uint64_t, kKindCount> applied_{};
   uint64_t requests_ = 0;
   std::mt19937 random_{1};

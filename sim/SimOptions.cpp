@@ -65,7 +65,7 @@ SimOptions ParseSimOptions(const std::vector<std::string>& args) {
       for (int k = 0; k < SimFaults::kKindCount; ++k) {
         const auto kind = static_cast<SimFaults::Kind>(k);
         if (name == SimFaults::OptionName(kind)) {
-          o.faults.Set(kind, SimFaults::ParseSpec(name, value));
+          o.faults.Set(kind, SimFaults::ParseSchedule(name, value));
           fault = true;
         }
       }
@@ -96,15 +96,15 @@ std::string SimOptionsHelp() {
          "                        at the line's baud rate\n"
          "  --stats FILE          write the counters here at exit and on SIGUSR1\n"
          "\n"
-         "Faults (SPEC is a rate 0-1, or every:N for every Nth request to this slave):\n"
+         "Faults (WHEN is a rate 0-1, or every:N for every Nth request to this slave):\n"
          "  --seed N              seed of the random faults (default 1)\n"
-         "  --fault-vanish SPEC   the port disappears (the simulator exits)\n"
-         "  --fault-no-reply SPEC the request is not answered\n"
-         "  --fault-exception SPEC an exception reply with --exception-code N (default 4)\n"
-         "  --fault-crc SPEC      the reply has a bad CRC\n"
-         "  --fault-wrong-slave SPEC the reply comes from another slave address\n"
-         "  --fault-byte-count SPEC a read's reply is one register short\n"
-         "  --fault-slow SPEC     the reply is late by --slow-ms MS (default 50)\n"
+         "  --fault-vanish WHEN   the port disappears (the simulator exits)\n"
+         "  --fault-no-reply WHEN the request is not answered\n"
+         "  --fault-exception WHEN an exception reply with --exception-code N (default 4)\n"
+         "  --fault-crc WHEN      the reply has a bad CRC\n"
+         "  --fault-wrong-slave WHEN the reply comes from another slave address\n"
+         "  --fault-byte-count WHEN a read's reply is one register short\n"
+         "  --fault-slow WHEN     the reply is late by --slow-ms MS (default 50)\n"
          "\n" +
          BootloaderOptionsHelp();
 }
