@@ -6,7 +6,6 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStatusBar>
@@ -233,8 +232,4 @@ void FormCommunications::OKButton_Click() {
 
 void FormCommunications::CancelButton_Click() { Unload(); }
 
-void FormCommunications::Unload() {
-  // Shown as a document window: closing its frame unloads both.
-  if (auto* frame = qobject_cast<QMdiSubWindow*>(parentWidget())) frame->close();
-  else close();
-}
+void FormCommunications::Unload() { MDIFormMain::UnloadChild(this); }
