@@ -2,8 +2,8 @@
 #include <QApplication>
 #include <QFont>
 
-#include "link/CommandLine.h"
-#include "link/MDIFormMain.h"
+#include "mainwindow/CommandLine.h"
+#include "mainwindow/MDIFormMain.h"
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);

@@ -10,8 +10,8 @@ class ClassDravix;
 
 namespace OnlineLink {
 
-// Request identifiers on the main window's Modbus master.
-constexpr int16_t SingleWriteRequest = 0;
+// Request identifiers on the main window's Modbus master (the single write's, request 0, is
+// the model's: ClassDravix::SingleWriteRequest).
 constexpr int16_t AddressProbeRequest = 3;
 constexpr int16_t IdentifyRequest = 4;
 constexpr int16_t DownloadWriteRequest = 6;

@@ -13,7 +13,7 @@
 #include <memory>
 #include <vector>
 
-#include "link/ClassScanList.h"
+#include "model/ClassScanList.h"
 
 class DravixHost;
 class Mbaxp;

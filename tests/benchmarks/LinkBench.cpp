@@ -17,7 +17,7 @@
 #include <random>
 #include <vector>
 
-#include "link/MDIFormMain.h"
+#include "mainwindow/MDIFormMain.h"
 #include "platform/Mbaxp.h"
 #include "tests/support/SimProcess.h"
 #include "tests/support/TestPaths.h"

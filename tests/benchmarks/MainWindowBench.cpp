@@ -9,7 +9,7 @@
 
 #include <cstdlib>
 
-#include "link/MDIFormMain.h"
+#include "mainwindow/MDIFormMain.h"
 
 namespace {
 

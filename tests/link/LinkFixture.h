@@ -17,8 +17,8 @@
 #include <memory>
 #include <vector>
 
-#include "link/FormReadWritePrompt.h"
-#include "link/MDIFormMain.h"
+#include "mainwindow/FormReadWritePrompt.h"
+#include "mainwindow/MDIFormMain.h"
 #include "model/Global.h"
 #include "platform/Mbaxp.h"
 #include "platform/SettingsStore.h"

@@ -5,8 +5,8 @@
 #include <QProgressBar>
 #include <QToolButton>
 
-#include "link/FormProgressBar.h"
-#include "link/FormReadWritePrompt.h"
+#include "mainwindow/FormProgressBar.h"
+#include "mainwindow/FormReadWritePrompt.h"
 #include "link/OnlineLink.h"
 #include "tests/link/LinkFixture.h"
 

@@ -4,7 +4,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 
-#include "link/FormCommunications.h"
+#include "mainwindow/FormCommunications.h"
 #include "tests/link/LinkFixture.h"
 
 namespace {

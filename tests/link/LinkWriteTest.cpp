@@ -8,7 +8,7 @@
 
 #include <thread>
 
-#include "link/FormProgressBar.h"
+#include "mainwindow/FormProgressBar.h"
 #include "link/MbaxpSupport.h"
 #include "tests/link/LinkFixture.h"
 

@@ -9,9 +9,9 @@
 #include <QPushButton>
 #include <QTest>
 
-#include "link/FormDebug.h"
-#include "link/FormNotes.h"
-#include "link/FormPreferences.h"
+#include "mainwindow/FormDebug.h"
+#include "mainwindow/FormNotes.h"
+#include "mainwindow/FormPreferences.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include <QCoreApplication>
 #include <QTextStream>
 
-#include "link/CommandLine.h"
-#include "link/FileAssociation.h"
+#include "mainwindow/CommandLine.h"
+#include "mainwindow/FileAssociation.h"
 #include "platform/FileTypeRegistry.h"
 
 namespace {

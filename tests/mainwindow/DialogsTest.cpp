@@ -11,13 +11,13 @@
 #include <QRadioButton>
 #include <QTest>
 
-#include "link/FormAbout.h"
-#include "link/FormCommStatus.h"
-#include "link/FormDebug.h"
-#include "link/FormNotes.h"
-#include "link/FormPreferences.h"
-#include "link/FormPrintOptions.h"
-#include "link/FormSelectModel.h"
+#include "mainwindow/FormAbout.h"
+#include "mainwindow/FormCommStatus.h"
+#include "mainwindow/FormDebug.h"
+#include "mainwindow/FormNotes.h"
+#include "mainwindow/FormPreferences.h"
+#include "mainwindow/FormPrintOptions.h"
+#include "mainwindow/FormSelectModel.h"
 #include "model/ClassDravix.h"
 #include "platform/Twips.h"
 

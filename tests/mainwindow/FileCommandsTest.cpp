@@ -5,7 +5,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 
-#include "link/FormSelectModel.h"
+#include "mainwindow/FormSelectModel.h"
 #include "model/ClassDravix.h"
 #include "platform/Database.h"
 #include "tests/support/SimProcess.h"

@@ -20,8 +20,8 @@
 #include <optional>
 #include <vector>
 
-#include "link/FileDialogs.h"
-#include "link/MDIFormMain.h"
+#include "mainwindow/FileDialogs.h"
+#include "mainwindow/MDIFormMain.h"
 #include "model/Global.h"
 #include "platform/SettingsStore.h"
 #include "tests/support/TestPaths.h"

@@ -10,8 +10,8 @@
 #include <QRadioButton>
 #include <QTest>
 
-#include "link/FormAbout.h"
-#include "link/FormSelectModel.h"
+#include "mainwindow/FormAbout.h"
+#include "mainwindow/FormSelectModel.h"
 #include "platform/Twips.h"
 #include "tests/support/SimProcess.h"
 

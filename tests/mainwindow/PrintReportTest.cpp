@@ -9,8 +9,8 @@
 #include <QRadioButton>
 #include <QRegularExpression>
 
-#include "link/FormPrintOptions.h"
-#include "link/PrintReport.h"
+#include "mainwindow/FormPrintOptions.h"
+#include "mainwindow/PrintReport.h"
 #include "model/ClassDravix.h"
 
 namespace {

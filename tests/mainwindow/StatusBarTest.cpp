@@ -8,8 +8,8 @@
 #include <QMouseEvent>
 #include <QTest>
 
-#include "link/FormCommStatus.h"
-#include "link/MDIFormMainStatusBar.h"
+#include "mainwindow/FormCommStatus.h"
+#include "mainwindow/MDIFormMainStatusBar.h"
 #include "link/MbaxpSupport.h"
 #include "platform/Twips.h"
 #include "tests/support/SimProcess.h"

@@ -3,7 +3,7 @@
 
 #include <QString>
 
-#include "link/ClassScanList.h"
+#include "model/ClassScanList.h"
 #include "model/ClassBinaryBits.h"
 
 namespace {

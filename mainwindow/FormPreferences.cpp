@@ -1,11 +1,11 @@
-#include "link/FormPreferences.h"
+#include "mainwindow/FormPreferences.h"
 
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QShortcut>
 
-#include "link/MDIFormMain.h"
+#include "mainwindow/MDIFormMain.h"
 #include "model/ClassDravix.h"
 #include "platform/Twips.h"
 

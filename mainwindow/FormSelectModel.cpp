@@ -1,4 +1,4 @@
-#include "link/FormSelectModel.h"
+#include "mainwindow/FormSelectModel.h"
 
 #include <QPushButton>
 #include <QRadioButton>

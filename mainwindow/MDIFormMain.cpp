@@ -1,4 +1,4 @@
-#include "link/MDIFormMain.h"
+#include "mainwindow/MDIFormMain.h"
 
 #include <QAction>
 #include <QApplication>
@@ -19,13 +19,13 @@
 #include <cmath>
 #include <optional>
 
-#include "link/CommandLine.h"
-#include "link/FileAssociation.h"
-#include "link/MDIFormMainStatusBar.h"
+#include "mainwindow/CommandLine.h"
+#include "mainwindow/FileAssociation.h"
+#include "mainwindow/MDIFormMainStatusBar.h"
 #include "link/MbaxpSupport.h"
-#include "link/PathFunctions.h"
-#include "link/PrintReport.h"
-#include "link/ToolbarIcons.h"
+#include "mainwindow/PathFunctions.h"
+#include "mainwindow/PrintReport.h"
+#include "mainwindow/ToolbarIcons.h"
 #include "model/Global.h"
 #include "platform/SettingsStore.h"
 #include "platform/Twips.h"

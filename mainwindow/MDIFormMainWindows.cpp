@@ -3,13 +3,13 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 
-#include "link/FormAbout.h"
-#include "link/FormCommStatus.h"
-#include "link/FormDebug.h"
-#include "link/FormNotes.h"
-#include "link/FormPreferences.h"
+#include "mainwindow/FormAbout.h"
+#include "mainwindow/FormCommStatus.h"
+#include "mainwindow/FormDebug.h"
+#include "mainwindow/FormNotes.h"
+#include "mainwindow/FormPreferences.h"
 #include "editor/FormParameters.h"
-#include "link/MDIFormMain.h"
+#include "mainwindow/MDIFormMain.h"
 
 QMdiSubWindow* MDIFormMain::ShowChild(QPointer<QMdiSubWindow>& slot,
                                       QWidget* (MDIFormMain::*make)()) {

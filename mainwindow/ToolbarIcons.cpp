@@ -1,4 +1,4 @@
-#include "link/ToolbarIcons.h"
+#include "mainwindow/ToolbarIcons.h"
 
 #include <QPainter>
 #include <QPainterPath>

@@ -1,4 +1,4 @@
-#include "link/PrintReport.h"
+#include "mainwindow/PrintReport.h"
 
 #include <QDate>
 #include <QFontDatabase>

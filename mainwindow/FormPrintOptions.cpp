@@ -1,4 +1,4 @@
-#include "link/FormPrintOptions.h"
+#include "mainwindow/FormPrintOptions.h"
 
 #include <QCheckBox>
 #include <QPushButton>

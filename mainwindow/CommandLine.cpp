@@ -1,4 +1,4 @@
-#include "link/CommandLine.h"
+#include "mainwindow/CommandLine.h"
 
 namespace CommandLine {
 namespace {

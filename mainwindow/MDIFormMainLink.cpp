@@ -9,10 +9,10 @@
 
 #include <memory>
 
-#include "link/FormCommunications.h"
-#include "link/FormProgressBar.h"
-#include "link/FormReadWritePrompt.h"
-#include "link/MDIFormMain.h"
+#include "mainwindow/FormCommunications.h"
+#include "mainwindow/FormProgressBar.h"
+#include "mainwindow/FormReadWritePrompt.h"
+#include "mainwindow/MDIFormMain.h"
 #include "link/MbaxpSupport.h"
 #include "link/OnlineLink.h"
 #include "model/Global.h"
@@ -180,7 +180,7 @@ void MDIFormMain::Mbaxp1_RequestComplete(int16_t ID) {
       SetHourglass(false);
       StartScanning();
     }
-  } else if (ID == SingleWriteRequest) {
+  } else if (ID == ClassDravix::SingleWriteRequest) {
     const int16_t tag = TagFromText(mbaxp1_.Tag());
     DX.SetParamWritePending(tag, false);
     if (tag == ClassDravix::TagSave) {
@@ -207,7 +207,7 @@ void MDIFormMain::Mbaxp1_RequestError(int16_t ID, int16_t Code) {
   else if (Code == 10) ++NoResponseCount;
   else if (Code == 11) ++CrcErrorCount;
 
-  if (ID == SingleWriteRequest) {
+  if (ID == ClassDravix::SingleWriteRequest) {
     const int16_t tag = TagFromText(mbaxp1_.Tag());
     DX.SetParamWritePending(tag, false);
     Global::ShowPlainMessage(QStringLiteral("Error writing parameter ") + QString::number(tag),

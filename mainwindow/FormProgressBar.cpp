@@ -1,4 +1,4 @@
-#include "link/FormProgressBar.h"
+#include "mainwindow/FormProgressBar.h"
 
 #include <QLabel>
 #include <QProgressBar>

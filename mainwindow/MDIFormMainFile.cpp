@@ -6,11 +6,11 @@
 #include <QMdiSubWindow>
 #include <QPrinter>
 
-#include "link/FileDialogs.h"
-#include "link/FormPrintOptions.h"
-#include "link/FormSelectModel.h"
-#include "link/MDIFormMain.h"
-#include "link/PrintReport.h"
+#include "mainwindow/FileDialogs.h"
+#include "mainwindow/FormPrintOptions.h"
+#include "mainwindow/FormSelectModel.h"
+#include "mainwindow/MDIFormMain.h"
+#include "mainwindow/PrintReport.h"
 #include "model/Global.h"
 
 namespace {

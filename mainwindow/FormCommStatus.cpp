@@ -1,9 +1,9 @@
-#include "link/FormCommStatus.h"
+#include "mainwindow/FormCommStatus.h"
 
 #include <QLabel>
 #include <QTimer>
 
-#include "link/MDIFormMain.h"
+#include "mainwindow/MDIFormMain.h"
 #include "platform/Twips.h"
 
 FormCommStatus::FormCommStatus(const MDIFormMain& main, QWidget* parent)

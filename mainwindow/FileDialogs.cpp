@@ -1,4 +1,4 @@
-#include "link/FileDialogs.h"
+#include "mainwindow/FileDialogs.h"
 
 #include <QDir>
 #include <QFileDialog>

@@ -1,4 +1,4 @@
-#include "link/FormAbout.h"
+#include "mainwindow/FormAbout.h"
 
 #include <QEvent>
 #include <QFontDatabase>
@@ -7,7 +7,7 @@
 #include <QPainter>
 #include <QPushButton>
 
-#include "link/MDIFormMain.h"
+#include "mainwindow/MDIFormMain.h"
 #include "model/ClassDravix.h"
 #include "model/Global.h"
 #include "platform/Mbaxp.h"

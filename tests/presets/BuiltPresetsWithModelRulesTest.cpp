@@ -36,10 +36,16 @@ TEST_P(PresetsLoad, LoadsTheWholeTableAndTheSaveParameter) {
   EXPECT_EQ(dx_.Model(), GetParam());
   const int16_t countTag = dx_.TotalParameters();
   EXPECT_EQ(dx_.ParamCount(), dx_.ParamValue(countTag));
+  EXPECT_GT(dx_.ParamCount(), countTag);
   EXPECT_EQ(dx_.ParamName(int16_t(dx_.ParamCount() - 1)).isEmpty(), false);
   EXPECT_EQ(dx_.TagFromName(QStringLiteral("Save")), 1);
   EXPECT_EQ(dx_.ParamValue(ClassDravix::TagModelCode), GetParam());
   EXPECT_FALSE(dx_.ParamLookUp(ClassDravix::UserUnitsCode, 0).isEmpty());
+  EXPECT_GT(dx_.UnitCodeCount(), 10);
+  for (int16_t t = 0; t < dx_.ParamCount(); ++t) {
+    ASSERT_LT(dx_.ParamUnits(t), dx_.UnitCodeCount()) << "tag " << t << " uses a unit code without a row";
+    ASSERT_LE(dx_.ParamMin(t), dx_.ParamMax(t)) << "tag " << t;
+  }
 }
 
 TEST_P(PresetsLoad, EveryPresetFormatsToAText) {

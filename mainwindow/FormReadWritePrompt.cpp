@@ -1,4 +1,4 @@
-#include "link/FormReadWritePrompt.h"
+#include "mainwindow/FormReadWritePrompt.h"
 
 #include <QAction>
 #include <QStyle>

@@ -1,4 +1,4 @@
-#include "link/MDIFormMainStatusBar.h"
+#include "mainwindow/MDIFormMainStatusBar.h"
 
 #include <QMouseEvent>
 #include <QPainter>

@@ -1,28 +1,21 @@
-// Following the device's link settings: the mappers from the device's link codes to the
-// Modbus master's codes, and the follow-up after the device acknowledged a write of one of
-// its own link parameters.
-#include "link/MDIFormMain.h"
+// Following the device's link settings: the main window's mappers (the codes themselves are the
+// link's rules) and the follow-up after the device acknowledged a write of one of its own link
+// parameters.
+#include "mainwindow/MDIFormMain.h"
+#include "link/DeviceLinkSettings.h"
 #include "link/MbaxpSupport.h"
 #include "link/OnlineLink.h"
 
 int16_t MDIFormMain::GetMbaxpBaudRate(int16_t DXBaudRateCode) const {
-  switch (DXBaudRateCode) {
-    case 0: return 3;  // 2400
-    case 1: return 4;  // 4800
-    case 2: return 5;  // 9600
-    case 3: return 7;  // 19200
-    default: return 8;  // 38400
-  }
+  return DeviceLinkSettings::MbaxpBaudRate(DXBaudRateCode);
 }
 
 int16_t MDIFormMain::GetMbaxpParity(int16_t DXParityStopCode) const {
-  if (DXParityStopCode == 2) return 2;  // even
-  if (DXParityStopCode == 3) return 1;  // odd
-  return 0;
+  return DeviceLinkSettings::MbaxpParity(DXParityStopCode);
 }
 
 int16_t MDIFormMain::GetMbaxpStopBits(int16_t DXStopBitsCode) const {
-  return (DXStopBitsCode == 0 || DXStopBitsCode == 2 || DXStopBitsCode == 3) ? 0 : 1;
+  return DeviceLinkSettings::MbaxpStopBits(DXStopBitsCode);
 }
 
 void MDIFormMain::ApplyDeviceCommSettings(int16_t Kind) {

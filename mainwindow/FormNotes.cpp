@@ -1,10 +1,10 @@
-#include "link/FormNotes.h"
+#include "mainwindow/FormNotes.h"
 
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QShortcut>
 
-#include "link/MDIFormMain.h"
+#include "mainwindow/MDIFormMain.h"
 #include "model/ClassDravix.h"
 #include "platform/Twips.h"
 

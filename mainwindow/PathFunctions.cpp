@@ -1,4 +1,4 @@
-#include "link/PathFunctions.h"
+#include "mainwindow/PathFunctions.h"
 
 namespace PathFunctions {
 

@@ -1,11 +1,11 @@
-#include "link/FormDebug.h"
+#include "mainwindow/FormDebug.h"
 
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
 
-#include "link/MDIFormMain.h"
+#include "mainwindow/MDIFormMain.h"
 #include "model/ClassDravix.h"
 #include "platform/Twips.h"
 

@@ -1,4 +1,4 @@
-#include "link/FormCommunications.h"
+#include "mainwindow/FormCommunications.h"
 
 #include <QEvent>
 #include <QFocusEvent>
@@ -13,7 +13,7 @@
 
 #include <cmath>
 
-#include "link/MDIFormMain.h"
+#include "mainwindow/MDIFormMain.h"
 #include "model/TextBoxFunctions.h"
 #include "platform/Twips.h"
 

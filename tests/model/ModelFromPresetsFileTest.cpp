@@ -1,5 +1,5 @@
-// Making a model current from a presets file: small files made in the test, and the
-// build's own Presets.dx.
+// Making a model current from a presets file: small files made in the test, each showing one
+// rule of the load (the build's own Presets.dx is checked in tests/presets).
 #include <QFile>
 
 #include <stdexcept>
@@ -11,9 +11,9 @@ using namespace ModelFixture;
 
 namespace {
 
-class PresetsLoadTest : public ModelTest {};
+class ModelFromPresetsFile : public ModelTest {};
 
-TEST_F(PresetsLoadTest, LoadsTheTableUnitsAndTellsTheWindow) {
+TEST_F(ModelFromPresetsFile, LoadsTheTableUnitsAndTellsTheWindow) {
   tables[2][7] = {-5, 500, 12, 34, false, true, QStringLiteral("Seven"), QStringLiteral("AnalogInput1"),
                   3, 1, false, true, false};
   Loaded(2);
@@ -33,7 +33,7 @@ TEST_F(PresetsLoadTest, LoadsTheTableUnitsAndTellsTheWindow) {
   EXPECT_FALSE(dx->FileChangesNeedSaving());
 }
 
-TEST_F(PresetsLoadTest, ModelAboveTheLastReturns1WithNoMessage) {
+TEST_F(ModelFromPresetsFile, ModelAboveTheLastReturns1WithNoMessage) {
   Loaded(1);
   EXPECT_EQ(dx->InitParamsFromPresetsFile(5), 1);
   EXPECT_EQ(dx->Model(), 1);
@@ -41,7 +41,7 @@ TEST_F(PresetsLoadTest, ModelAboveTheLastReturns1WithNoMessage) {
   EXPECT_EQ(host.loaded.size(), 1u);
 }
 
-TEST_F(PresetsLoadTest, AMissingTableFailsBeforeAnythingChanges) {
+TEST_F(ModelFromPresetsFile, AMissingTableFailsBeforeAnythingChanges) {
   Loaded(3);
   dx->SetParamValue(9, 99);
   EXPECT_EQ(dx->InitParamsFromPresetsFile(0), 2) << "there is no table UNDEFINED";
@@ -55,7 +55,7 @@ TEST_F(PresetsLoadTest, AMissingTableFailsBeforeAnythingChanges) {
   EXPECT_EQ(dx->Model(), 3);
 }
 
-TEST_F(PresetsLoadTest, WithoutUnitsTheModelIsCurrentButTheWindowIsNotTold) {
+TEST_F(ModelFromPresetsFile, WithoutUnitsTheModelIsCurrentButTheWindowIsNotTold) {
   WritePresets(presets, tables, nullptr);
   dx = std::make_unique<ClassDravix>(presets, &host);
   EXPECT_EQ(dx->InitParamsFromPresetsFile(1), 2);
@@ -70,7 +70,7 @@ TEST_F(PresetsLoadTest, WithoutUnitsTheModelIsCurrentButTheWindowIsNotTold) {
 
 // The parameters window failing to rebuild for the new model: the load shows why and
 // reports the failure, with the new model current; opening a file stops there too.
-TEST_F(PresetsLoadTest, AFailedWindowRebuildIsShownAndReported) {
+TEST_F(ModelFromPresetsFile, AFailedWindowRebuildIsShownAndReported) {
   Loaded(1);
   host.onNewModelDefined = []() { throw std::runtime_error("The list could not be rebuilt."); };
   recorder.messages.clear();
@@ -92,7 +92,7 @@ TEST_F(PresetsLoadTest, AFailedWindowRebuildIsShownAndReported) {
   EXPECT_EQ(dx->ParamValue(20), 20) << "the presets are loaded, the file's values are not";
 }
 
-TEST_F(PresetsLoadTest, OnlyCountRowsAreReadAndNullUnitCellsAreEmpty) {
+TEST_F(ModelFromPresetsFile, OnlyCountRowsAreReadAndNullUnitCellsAreEmpty) {
   tables[1].resize(40);  // 10 rows beyond the count, some of them Null-free garbage
   for (size_t i = 30; i < 40; ++i) tables[1][i].Name = QStringLiteral("extra");
   units[3][0] = QString();  // written as Null
@@ -102,7 +102,7 @@ TEST_F(PresetsLoadTest, OnlyCountRowsAreReadAndNullUnitCellsAreEmpty) {
   EXPECT_EQ(dx->ParamLookUp(3, 1), QStringLiteral("u3.1"));
 }
 
-TEST_F(PresetsLoadTest, ALoadClearsEveryMarkAndSourceAndRestoresUserUnits) {
+TEST_F(ModelFromPresetsFile, ALoadClearsEveryMarkAndSourceAndRestoresUserUnits) {
   Loaded(1);
   dx->ParamUpdate(15, 20);
   dx->SetAllWritePendingFlags();
@@ -116,19 +116,19 @@ TEST_F(PresetsLoadTest, ALoadClearsEveryMarkAndSourceAndRestoresUserUnits) {
 }
 
 // Presets the load must refuse with a message rather than read wrongly.
-TEST_F(PresetsLoadTest, BadPresetsGiveAClearMessage) {
+TEST_F(ModelFromPresetsFile, BadPresetsGiveAClearMessage) {
   struct Case {
     const char* what;
-    std::function<void(PresetsLoadTest&)> spoil;
+    std::function<void(ModelFromPresetsFile&)> spoil;
     const char* mentions;
   };
   const Case cases[] = {
-      {"count row beyond the table", [](PresetsLoadTest& t) { t.tables[1].resize(10); }, "DX5200-HVL"},
-      {"count below 1", [](PresetsLoadTest& t) { t.tables[1][12].Value = 0; }, "below 1"},
-      {"count beyond 16 bits", [](PresetsLoadTest& t) { t.tables[1][12].Value = 40000; }, "Value"},
-      {"fewer rows than the count", [](PresetsLoadTest& t) { t.tables[1][12].Value = 31; }, "fewer"},
-      {"no unit rows", [](PresetsLoadTest& t) { t.units.clear(); }, "Units"},
-      {"a unit column missing", [](PresetsLoadTest& t) { (void)t; }, "30UnitText"},
+      {"count row beyond the table", [](ModelFromPresetsFile& t) { t.tables[1].resize(10); }, "DX5200-HVL"},
+      {"count below 1", [](ModelFromPresetsFile& t) { t.tables[1][12].Value = 0; }, "below 1"},
+      {"count beyond 16 bits", [](ModelFromPresetsFile& t) { t.tables[1][12].Value = 40000; }, "Value"},
+      {"fewer rows than the count", [](ModelFromPresetsFile& t) { t.tables[1][12].Value = 31; }, "fewer"},
+      {"no unit rows", [](ModelFromPresetsFile& t) { t.units.clear(); }, "Units"},
+      {"a unit column missing", [](ModelFromPresetsFile& t) { (void)t; }, "30UnitText"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -156,7 +156,7 @@ TEST_F(PresetsLoadTest, BadPresetsGiveAClearMessage) {
   }
 }
 
-TEST_F(PresetsLoadTest, NullInAReadColumnIsAFailureNamingTheField) {
+TEST_F(ModelFromPresetsFile, NullInAReadColumnIsAFailureNamingTheField) {
   tables[2][12].Value = 31;  // the count takes in one more row, appended below with Nulls
   Make();
   {
@@ -173,7 +173,7 @@ TEST_F(PresetsLoadTest, NullInAReadColumnIsAFailureNamingTheField) {
   EXPECT_TRUE(recorder.messages[0].Prompt.contains(QLatin1String("row 31"))) << Shown();
 }
 
-TEST_F(PresetsLoadTest, MissingOrCorruptPresetsFileGivesAMessageAndKeepsTheModel) {
+TEST_F(ModelFromPresetsFile, MissingOrCorruptPresetsFileGivesAMessageAndKeepsTheModel) {
   Loaded(4);
   dx->SetParamValue(30, 5);
   const QString keep = presets;
@@ -195,27 +195,6 @@ TEST_F(PresetsLoadTest, MissingOrCorruptPresetsFileGivesAMessageAndKeepsTheModel
     EXPECT_EQ(dx->ParamValue(30), 5);
     ASSERT_EQ(recorder.messages.size(), 1u);
     EXPECT_TRUE(recorder.messages[0].Prompt.contains(keep)) << Shown();
-  }
-}
-
-TEST(BuiltPresets, EveryModelLoadsWithItsUnits) {
-  const QString path = TestPaths::PresetsFile();
-  if (!QFile::exists(path)) GTEST_SKIP() << "no Presets.dx built at " << path.toStdString();
-  MessageRecorder recorder;
-  RecordingHost host;
-  ClassDravix dx(path, &host);
-  for (int16_t m = 1; m <= 4; ++m) {
-    SCOPED_TRACE(m);
-    ASSERT_EQ(dx.InitParamsFromPresetsFile(m), 0)
-        << (recorder.messages.empty() ? std::string() : recorder.messages.back().Prompt.toStdString());
-    EXPECT_GT(dx.ParamCount(), dx.TotalParameters());
-    EXPECT_EQ(dx.ParamValue(ClassDravix::TagModelCode), m);
-    EXPECT_EQ(dx.TagFromName(QStringLiteral("Save")), 1);
-    EXPECT_GT(dx.UnitCodeCount(), 10);
-    for (int16_t t = 0; t < dx.ParamCount(); ++t) {
-      ASSERT_LT(dx.ParamUnits(t), dx.UnitCodeCount()) << "tag " << t << " uses a unit code without a row";
-      ASSERT_LE(dx.ParamMin(t), dx.ParamMax(t)) << "tag " << t;
-    }
   }
 }
 

@@ -1,4 +1,4 @@
-#include "link/FileAssociation.h"
+#include "mainwindow/FileAssociation.h"
 
 #include "platform/FileTypeRegistry.h"
 
