@@ -15,6 +15,7 @@
 
 #include "mainwindow/MDIFormMain.h"
 #include "model/TextBoxFunctions.h"
+#include "platform/ChildWindow.h"
 #include "platform/Twips.h"
 
 namespace {
@@ -232,4 +233,4 @@ void FormCommunications::OKButton_Click() {
 
 void FormCommunications::CancelButton_Click() { Unload(); }
 
-void FormCommunications::Unload() { MDIFormMain::UnloadChild(this); }
+void FormCommunications::Unload() { ChildWindow::Unload(this); }

@@ -5,8 +5,8 @@
 #include <QPushButton>
 #include <QTimer>
 
-#include "mainwindow/MDIFormMain.h"
 #include "model/ClassDravix.h"
+#include "platform/ChildWindow.h"
 #include "platform/Twips.h"
 
 FormDebug::FormDebug(ClassDravix& DX, QWidget* parent) : QWidget(parent), DX_(DX) {
@@ -41,4 +41,4 @@ void FormDebug::Command1_Click() {
   DX_.DefineUserUnits(Text1->text());
 }
 
-void FormDebug::CommandClose_Click() { MDIFormMain::UnloadChild(this); }
+void FormDebug::CommandClose_Click() { ChildWindow::Unload(this); }

@@ -4,8 +4,8 @@
 #include <QPushButton>
 #include <QShortcut>
 
-#include "mainwindow/MDIFormMain.h"
 #include "model/ClassDravix.h"
+#include "platform/ChildWindow.h"
 #include "platform/Twips.h"
 
 FormNotes::FormNotes(ClassDravix& DX, QWidget* parent) : QWidget(parent), DX_(DX) {
@@ -38,7 +38,7 @@ void FormNotes::LimitLength() {
 
 void FormNotes::CommandOK_Click() {
   DX_.SetFileNotes(TextNotes->toPlainText());
-  MDIFormMain::UnloadChild(this);
+  ChildWindow::Unload(this);
 }
 
-void FormNotes::CommandClose_Click() { MDIFormMain::UnloadChild(this); }
+void FormNotes::CommandClose_Click() { ChildWindow::Unload(this); }

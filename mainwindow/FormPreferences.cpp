@@ -5,8 +5,8 @@
 #include <QPushButton>
 #include <QShortcut>
 
-#include "mainwindow/MDIFormMain.h"
 #include "model/ClassDravix.h"
+#include "platform/ChildWindow.h"
 #include "platform/Twips.h"
 
 FormPreferences::FormPreferences(ClassDravix& DX, QWidget* parent) : QWidget(parent), DX_(DX) {
@@ -34,7 +34,7 @@ FormPreferences::FormPreferences(ClassDravix& DX, QWidget* parent) : QWidget(par
 
 void FormPreferences::CommandOK_Click() {
   DX_.DefineUserUnits(TextUnitOfMeasure->text());
-  MDIFormMain::UnloadChild(this);
+  ChildWindow::Unload(this);
 }
 
-void FormPreferences::CommandCancel_Click() { MDIFormMain::UnloadChild(this); }
+void FormPreferences::CommandCancel_Click() { ChildWindow::Unload(this); }

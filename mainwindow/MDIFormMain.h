@@ -132,10 +132,6 @@ class MDIFormMain : public QMainWindow, public DravixHost {
   // Prints one copy of the parameter report on printer.
   void PrintReport(QPrinter& printer, bool ModifiedOnly, bool HideLinked);
 
-  // Unloads a window of the document area together with its frame, at once; a window shown
-  // on its own is just closed. Every child window's OK, Cancel and Close end this way.
-  static void UnloadChild(QWidget* window);
-
   // The windows the main window keeps open (null while closed).
   QWidget* ParametersWindow() const;
   QWidget* CommStatusWindow() const;

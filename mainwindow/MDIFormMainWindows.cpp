@@ -45,13 +45,6 @@ QMdiSubWindow* MDIFormMain::ShowChild(QPointer<QMdiSubWindow>& slot,
   return slot;
 }
 
-void MDIFormMain::UnloadChild(QWidget* window) {
-  // Closing only the window inside a frame would hide it and leave the empty frame on screen
-  // until the window is deleted: the frame is closed, which closes the window with it.
-  if (auto* frame = qobject_cast<QMdiSubWindow*>(window->parentWidget())) frame->close();
-  else window->close();
-}
-
 static QWidget* Content(const QPointer<QMdiSubWindow>& slot) { return slot ? slot->widget() : nullptr; }
 
 QWidget* MDIFormMain::ParametersWindow() const { return Content(parametersWindow_); }
