@@ -1,0 +1,31 @@
+#include "checkout/PictureBox.h"
+
+#include <QColor>
+#include <QMouseEvent>
+#include <QPainter>
+
+PictureBox::PictureBox(QWidget* parent) : QWidget(parent) {}
+
+void PictureBox::SetPicture(int index, const QPixmap& picture) {
+  if (index == index_) return;
+  index_ = index;
+  picture_ = picture;
+  update();
+}
+
+void PictureBox::paintEvent(QPaintEvent*) {
+  if (picture_.isNull()) return;
+  QPainter p(this);
+  p.setRenderHint(QPainter::SmoothPixmapTransform);
+  p.drawPixmap(rect(), picture_);
+  // A disabled control shows its picture greyed, as the other disabled controls are.
+  if (!isEnabled()) p.fillRect(rect(), QColor(240, 240, 240, 150));
+}
+
+void PictureBox::mouseReleaseEvent(QMouseEvent* event) {
+  // A click is a press and release of the left button over the control, as on a button.
+  if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) &&
+      isEnabled())
+    emit Clicked();
+  QWidget::mouseReleaseEvent(event);
+}
