@@ -158,6 +158,8 @@ TEST_F(ReentrantWriteTest, WhatRunsInsideAWaitingAssignmentNeverRedirectsIt) {
       EXPECT_EQ(DX().ParamValue(kWaiting), DX().ParamPreset(kWaiting));
     if (c.written) {
       EXPECT_TRUE(DX().ParamWritePending(kWaiting));
+    } else if (!DX().WriteAllPending()) {
+      EXPECT_FALSE(DX().ParamWritePending(kWaiting)) << "no write was started for it";
     }
 
     // Let every write end, then read the controller with the link closed.
