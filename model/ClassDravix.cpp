@@ -146,6 +146,7 @@ void ClassDravix::ClearAllWritePendingFlags() {
 }
 
 void ClassDravix::CloseFile() {
+  TableReplaced();
   model_ = 0;
   dxChangesNeedSaving_ = false;
 }
