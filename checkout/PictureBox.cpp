@@ -15,11 +15,21 @@ void PictureBox::SetPicture(int index, const QPixmap& picture) {
 
 void PictureBox::paintEvent(QPaintEvent*) {
   if (picture_.isNull()) return;
+  QPixmap& stretched = stretched_[index_];
+  const QSize size = this->size() * devicePixelRatioF();
+  if (stretched.size() != size) {
+    stretched = picture_.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    stretched.setDevicePixelRatio(devicePixelRatioF());
+  }
   QPainter p(this);
-  p.setRenderHint(QPainter::SmoothPixmapTransform);
-  p.drawPixmap(rect(), picture_);
+  p.drawPixmap(0, 0, stretched);
   // A disabled control shows its picture greyed, as the other disabled controls are.
   if (!isEnabled()) p.fillRect(rect(), QColor(240, 240, 240, 150));
+}
+
+void PictureBox::resizeEvent(QResizeEvent* event) {
+  stretched_.clear();
+  QWidget::resizeEvent(event);
 }
 
 void PictureBox::mouseReleaseEvent(QMouseEvent* event) {

@@ -4,6 +4,8 @@
 #include <QPixmap>
 #include <QWidget>
 
+#include <map>
+
 class PictureBox : public QWidget {
   Q_OBJECT
  public:
@@ -20,8 +22,12 @@ class PictureBox : public QWidget {
  protected:
   void paintEvent(QPaintEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
 
  private:
   int index_ = 0;
   QPixmap picture_;
+  // Each picture stretched to the control's size once, as a lamp or switch flips back and
+  // forth between two pictures.
+  std::map<int, QPixmap> stretched_;
 };
