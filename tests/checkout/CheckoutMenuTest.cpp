@@ -8,10 +8,7 @@
 #include <QRadioButton>
 #include <QTest>
 
-#include "checkout/FormCheckout.h"
-#include "checkout/FormCheckoutTpx.h"
-#include "checkout/PictureBox.h"
-#include "tests/link/LinkFixture.h"
+#include "tests/checkout/CheckoutLinkFixture.h"
 #include "tests/mainwindow/MainWindowFixture.h"
 
 namespace {
@@ -26,10 +23,7 @@ class CheckoutMenu : public MainWindowTest {
 
   template <class Window>
   std::vector<Window*> Windows() const {
-    std::vector<Window*> found;
-    for (QMdiSubWindow* frame : window->MdiArea->subWindowList())
-      if (auto* w = qobject_cast<Window*>(frame->widget())) found.push_back(w);
-    return found;
+    return CheckoutWindows<Window>(*window);
   }
 
   // Tools > Checkout... and the opening it starts.

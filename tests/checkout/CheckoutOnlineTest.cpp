@@ -5,68 +5,19 @@
 // hardware that writes nothing into the controller's link settings.
 #include <QLabel>
 #include <QLineEdit>
-#include <QMdiArea>
-#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
 
-#include "checkout/FormCheckout.h"
-#include "checkout/FormCheckoutTpx.h"
-#include "checkout/PictureBox.h"
-#include "tests/link/LinkFixture.h"
+#include "tests/checkout/CheckoutLinkFixture.h"
 
 namespace {
 
 using namespace LinkTesting;
 
-constexpr int16_t kReadBackRequest = 5;  // a request the main window does not use
-
-class CheckoutOnline : public LinkTest {
+class CheckoutOnline : public CheckoutLinkTest {
  protected:
-  // Online with the simulator of model, read from the device, every block polled.
-  void Online(int model) {
-    ASSERT_TRUE(StartSim({"--model", QString::number(model)}));
-    StartWindow();
-    GoOnline("Read");
-    ASSERT_TRUE(WaitPolling()) << CommStatus().toStdString();
-  }
-
-  bool WritesDone() {
-    return PumpUntil([&] { return !window->Mbaxp1()->RequestBusy(0) && DX().NextWritePending() == -1; });
-  }
-
-  // Single writes sent so far (each has one outcome of request 0).
-  size_t Writes() const {
-    return size_t(std::count_if(outcomes.begin(), outcomes.end(), [](const Outcome& o) { return o.id == 0; }));
-  }
-
-  // The controller's register of tag, read on the wire with a request of its own; -1 when
-  // the read failed.
-  int Device(int16_t tag) {
-    if (!WritesDone()) return -1;
-    Mbaxp& m = *window->Mbaxp1();
-    const size_t from = outcomes.size();
-    if (!m.DefineReadRequest(kReadBackRequest, 1, tag - DX().AddressingMode(), 1, 1000) ||
-        !m.ExecuteRequest(kReadBackRequest))
-      return -1;
-    if (WaitOutcome(kReadBackRequest, from) != 0) return -1;
-    return uint16_t(m.RegisterValue(kReadBackRequest, 0));
-  }
-
-  // Tools > Checkout... and its opening's writes done.
-  template <class Window>
-  Window* Checkout() {
-    window->mnuToolsCheckout_Click();
-    Window* found = nullptr;
-    for (QMdiSubWindow* frame : window->MdiArea->subWindowList())
-      if (auto* w = qobject_cast<Window*>(frame->widget())) found = w;
-    EXPECT_NE(found, nullptr);
-    if (!found) return nullptr;
-    EXPECT_TRUE(PumpUntil([&] { return found->TimerUpate->isActive(); }));
-    EXPECT_TRUE(WritesDone());
-    return found;
-  }
+  void Online(int model) { CheckoutLinkTest::Online({"--model", QString::number(model)}); }
 
   void Close(QWidget* w) {
     qobject_cast<QMdiSubWindow*>(w->parentWidget())->close();

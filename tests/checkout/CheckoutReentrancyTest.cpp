@@ -2,8 +2,6 @@
 // single write while the message queue runs, so the window's own timer and clicks, a model
 // load and the window's close can all run inside one of its own pending writes. Through the
 // real main window against a simulator that answers late, so that writes queue up.
-#include <QMdiArea>
-#include <QMdiSubWindow>
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
@@ -11,55 +9,22 @@
 
 #include <functional>
 
-#include "checkout/FormCheckout.h"
-#include "checkout/FormCheckoutTpx.h"
-#include "checkout/PictureBox.h"
 #include "mainwindow/FormSelectModel.h"
-#include "tests/link/LinkFixture.h"
+#include "tests/checkout/CheckoutLinkFixture.h"
 #include "tests/mainwindow/MainWindowFixture.h"
 
 namespace {
 
 using namespace LinkTesting;
 
-class CheckoutReentrancy : public LinkTest {
+class CheckoutReentrancy : public CheckoutLinkTest {
  protected:
   void Online(int model) {
-    ASSERT_TRUE(StartSim({"--model", QString::number(model), "--fault-slow", "1", "--slow-ms", "150"}));
-    StartWindow();
-    GoOnline("Read");
-    ASSERT_TRUE(WaitPolling()) << CommStatus().toStdString();
+    CheckoutLinkTest::Online({"--model", QString::number(model), "--fault-slow", "1", "--slow-ms", "150"});
   }
 
-  bool WritesDone() {
-    return PumpUntil([&] {
-      return !window->Mbaxp1()->RequestBusy(ClassDravix::SingleWriteRequest) &&
-             DX().NextWritePending() == -1;
-    });
-  }
-
-  template <class Window>
-  Window* Find() const {
-    for (QMdiSubWindow* frame : window->MdiArea->subWindowList())
-      if (auto* w = qobject_cast<Window*>(frame->widget())) return w;
-    return nullptr;
-  }
-
-  // Tools > Checkout... with its opening done.
-  template <class Window>
-  Window* Checkout() {
-    window->mnuToolsCheckout_Click();
-    Window* w = Find<Window>();
-    EXPECT_NE(w, nullptr);
-    if (w) {
-      EXPECT_TRUE(PumpUntil([&] { return w->TimerUpate->isActive(); }));
-    }
-    EXPECT_TRUE(WritesDone());
-    return w;
-  }
-
-  // Runs inside (a click that makes the window assign a value while another write is on
-  // the wire, so that it waits) the action; true when the action ran inside that wait.
+  // Runs click, whose assignment waits while another write is on the wire, and action
+  // inside that wait; true when the action did run inside it.
   bool InsideAWait(const std::function<void()>& click, const std::function<void()>& action) {
     bool clicking = false, ranInside = false;
     QTimer::singleShot(0, window.get(), [&] {
