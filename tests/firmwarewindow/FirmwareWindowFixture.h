@@ -36,6 +36,9 @@
 #include "tests/support/SimProcess.h"
 #include "tests/support/TestPaths.h"
 
+// Failure messages show texts as texts.
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+
 namespace FirmwareWindowTesting {
 
 using namespace std::chrono_literals;
@@ -162,6 +165,8 @@ class FirmwareWindowTest : public ::testing::Test {
          [this, model] {
       auto* picker = qobject_cast<FormSelectModel*>(QApplication::activeModalWidget());
       pickerShown = true;
+      upgradeButtonsOffInPicker =
+          !form->CommandUpgradeFirmware->isEnabled() && !form->CommandClose->isEnabled();
       pickerEnabled.clear();
       for (size_t i = 1; i < picker->OptionModel.size(); ++i)
         if (picker->OptionModel[i]->isEnabled()) pickerEnabled.push_back(int16_t(i));
@@ -195,6 +200,7 @@ class FirmwareWindowTest : public ::testing::Test {
   std::vector<QString> viewed;
   bool viewerStarts = true;
   bool pickerShown = false;
+  bool upgradeButtonsOffInPicker = false;
   std::vector<int16_t> pickerEnabled;
 
  private:
