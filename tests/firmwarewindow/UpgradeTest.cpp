@@ -132,6 +132,7 @@ INSTANTIATE_TEST_SUITE_P(
         ImageCase{"id 1, byte 4", {"--boot-id", "1", "--boot-model", "4"}, false, -1, {}, "", kUnknownModel, "Aborting Upgrade", 0},
         ImageCase{"id 2, any byte", {"--boot-id", "2", "--boot-model", "7"}, false, -1, {}, "F70404.hex", "", "", 4},
         ImageCase{"id 3, any byte", {"--boot-id", "3", "--boot-model", "1"}, false, -1, {}, "F70405.hex", "", "", 4},
+        ImageCase{"second hardware's own bootloader", {"--model", "4"}, false, -1, {}, "F70404.hex", "", "", 4},
         ImageCase{"id 4", {"--boot-id", "4"}, false, -1, {}, "", kUnknownId, "Aborting Upgrade", 0},
         ImageCase{"id 1, blank byte, PID picked", {"--boot-id", "1", "--boot-model", "255"}, false, 2, {1, 2, 3}, "F70402.hex", "", "", 2},
         ImageCase{"id 2, blank byte, TPX picked", {"--boot-id", "2", "--boot-model", "255"}, false, 4, {4}, "F70404.hex", "", "", 4},
