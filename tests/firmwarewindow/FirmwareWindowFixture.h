@@ -32,6 +32,7 @@
 #include "mainwindow/MainWindowFirmwareHost.h"
 #include "model/Global.h"
 #include "platform/SettingsStore.h"
+#include "tests/link/LinkFixture.h"
 #include "tests/mainwindow/MainWindowFixture.h"
 #include "tests/support/SimProcess.h"
 #include "tests/support/TestPaths.h"
@@ -43,15 +44,7 @@ namespace FirmwareWindowTesting {
 
 using namespace std::chrono_literals;
 
-// Runs the event loop until cond holds; the limit only keeps a broken run from hanging.
-inline bool PumpUntil(const std::function<bool()>& cond, std::chrono::milliseconds limit = 60s) {
-  const auto deadline = std::chrono::steady_clock::now() + limit;
-  while (!cond()) {
-    if (std::chrono::steady_clock::now() > deadline) return false;
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-  }
-  return true;
-}
+using LinkTesting::PumpUntil;
 
 // Runs action once, from the event loop, as soon as cond holds (checked every few ms). The
 // timer has a deadline of its own and then stops.
