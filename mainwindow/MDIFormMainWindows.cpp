@@ -78,10 +78,10 @@ void MDIFormMain::mnuToolsParams_Click() {
 }
 void MDIFormMain::mnuToolsDebug_Click() { ShowChild(debugWindow_, &MDIFormMain::MakeDebug); }
 
-// The checkout and firmware windows are built in their own libraries, which this one does
-// not link yet; their menu items stay without a window until they are joined in.
+// The checkout window is built in its own library, which this one does not link yet; its
+// menu item stays without a window until it is joined in. The firmware window opens from
+// MDIFormMainFirmware.cpp.
 void MDIFormMain::mnuToolsCheckout_Click() {}
-void MDIFormMain::mnuToolsUpgradeFirmware_Click() {}
 
 void MDIFormMain::mnuHelpAbout_Click() {
   FormAbout about(DX, *Mbaxp1(), this);
