@@ -3,7 +3,6 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QFile>
-#include <QFontDatabase>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -22,6 +21,7 @@
 #include "firmware/HexFileDialogs.h"
 #include "firmware/McpDataFile.h"
 #include "model/Global.h"
+#include "platform/LayoutFonts.h"
 #include "platform/PicBoot.h"
 #include "platform/Twips.h"
 
@@ -54,15 +54,7 @@ QPixmap IconPicture() {
   return picture;
 }
 
-QFont TitleFont() {
-  const QString family = QFontDatabase::hasFamily(QStringLiteral("Arial"))
-                             ? QStringLiteral("Arial")
-                             : QStringLiteral("Liberation Sans");
-  QFont font(family);
-  font.setPointSizeF(15.75);
-  font.setBold(true);
-  return font;
-}
+QFont TitleFont() { return LayoutFonts::Named(QStringLiteral("Arial"), 15.75, true); }
 
 QString DataFilesError() {
   return QStringLiteral("Cannot write the data files in ") + McpDataFile::Folder() +
