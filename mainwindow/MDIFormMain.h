@@ -107,6 +107,10 @@ class MDIFormMain : public QMainWindow, public DravixHost {
   void SetStatusPanelText(int panel, const QString& text);
   bool ActivityShapeLit(int index) const;
   QWidget* picComActivityContainer() const;
+  // The status bar's simple style: one blank panel in place of its four, while the firmware
+  // window is open (MDIFormMainFirmware.cpp).
+  void SetStatusBarSimple(bool simple);
+  bool StatusBarSimple() const;
 
   // Menu and toolbar handlers.
   void mnuFileNew_Click();

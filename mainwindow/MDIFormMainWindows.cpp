@@ -84,15 +84,12 @@ QWidget* MDIFormMain::MakeCheckout() { return new FormCheckout(DX); }
 QWidget* MDIFormMain::MakeCheckoutTpx() { return new FormCheckoutTpx(DX); }
 
 // The window of the loaded model's hardware: the second hardware's on model 4, else the
-// base hardware's (also with no model loaded).
+// base hardware's (also with no model loaded). The firmware window opens from
+// MDIFormMainFirmware.cpp.
 void MDIFormMain::mnuToolsCheckout_Click() {
   if (DX.Model() == 4) ShowChild(checkoutTpxWindow_, &MDIFormMain::MakeCheckoutTpx);
   else ShowChild(checkoutWindow_, &MDIFormMain::MakeCheckout);
 }
-
-// The firmware window is built in its own library, which this one does not link yet; its
-// menu item stays without a window until it is joined in.
-void MDIFormMain::mnuToolsUpgradeFirmware_Click() {}
 
 void MDIFormMain::mnuHelpAbout_Click() {
   FormAbout about(DX, *Mbaxp1(), this);
