@@ -10,6 +10,8 @@
 
 #include <cmath>
 
+#include "platform/LayoutFonts.h"
+
 namespace CheckoutPictures {
 namespace {
 
@@ -103,9 +105,9 @@ QImage Switch(bool on) {
   const QPointF centre(141.5, 160);
 
   // The legend plate's two positions; the one the switch is at stands out.
-  QFont font(QStringLiteral("Liberation Sans"));
+  // The legend is part of the image, so its size is in the image's pixels.
+  QFont font = LayoutFonts::Named(QStringLiteral("Arial"), 22.5, true);
   font.setPixelSize(30);
-  font.setBold(true);
   p.setFont(font);
   p.setPen(on ? QColor(110, 110, 110) : QColor(160, 0, 0));
   p.drawText(QRectF(10, 8, 110, 40), Qt::AlignCenter, QStringLiteral("OFF"));
