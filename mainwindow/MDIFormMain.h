@@ -225,6 +225,8 @@ class MDIFormMain : public QMainWindow, public DravixHost {
   QWidget* MakePreferences();
   QWidget* MakeDebug();
   QWidget* MakeParameters();
+  QWidget* MakeCheckout();
+  QWidget* MakeCheckoutTpx();
   void picStatusBarContainer_Resize();
 
   Mbaxp mbaxp1_;
@@ -243,4 +245,6 @@ class MDIFormMain : public QMainWindow, public DravixHost {
   QPointer<QMdiSubWindow> notesWindow_;
   QPointer<QMdiSubWindow> preferencesWindow_;
   QPointer<QMdiSubWindow> debugWindow_;
+  QPointer<QMdiSubWindow> checkoutWindow_;
+  QPointer<QMdiSubWindow> checkoutTpxWindow_;
 };
