@@ -159,6 +159,8 @@ class ClassDravix {
     bool DestinationType = false, SourceType = false;
     int16_t Source = 0;
     bool IcrType = false, Show = false;
+    // The number of the last assignment that stored a value here (see assignments_).
+    uint64_t AssignedAt = 0;
   };
 
   void ParamChangedHvl(int16_t Tag);
@@ -171,7 +173,8 @@ class ClassDravix {
 
   bool ValidTag(int16_t Tag) const { return Tag >= 0 && Tag < int16_t(table_.size()); }
   // Waits for the link's single-write request and writes the value; false when the table it
-  // was meant for was replaced while waiting (the value is then dropped).
+  // was meant for was replaced, or the tag assigned anew, while waiting (the value is then
+  // dropped).
   bool ImmediateWrite(int16_t Tag, int32_t NewValue);
   // The table is replaced or closed: an assignment waiting for the link drops its value.
   void TableReplaced() { ++tableGeneration_; }
@@ -217,4 +220,7 @@ class ClassDravix {
   bool writeAllPending_ = false;
   // Counts every replacement of the table (a model load, a file opened or closed).
   uint32_t tableGeneration_ = 0;
+  // Counts every assignment that stored a value, so a waiting assignment can tell that a
+  // later one of the same tag ran while it waited.
+  uint64_t assignments_ = 0;
 };

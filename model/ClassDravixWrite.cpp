@@ -31,6 +31,7 @@ void ClassDravix::SetParamValue(int16_t Tag, int32_t NewValue) {
   // Stored before control goes back to the message loop: the completion handler of the
   // write reads the new value from the model.
   table_[size_t(Tag)].Value = NewValue;
+  table_[size_t(Tag)].AssignedAt = ++assignments_;
   fileChangesNeedSaving_ = true;
   dxChangesNeedSaving_ = true;
 }
@@ -38,6 +39,7 @@ void ClassDravix::SetParamValue(int16_t Tag, int32_t NewValue) {
 bool ClassDravix::ImmediateWrite(int16_t Tag, int32_t NewValue) {
   Mbaxp* m = host_->Mbaxp1();
   const uint32_t table = tableGeneration_;
+  const uint64_t assignedBefore = assignments_;
   {
     // Any handler can run while this waits: one may close the window whose handler made
     // this assignment, which then waits here. No such window is deleted until the wait ends.
@@ -62,6 +64,10 @@ bool ClassDravix::ImmediateWrite(int16_t Tag, int32_t NewValue) {
   // value was meant for a table that is gone, and goes nowhere, neither into the new table
   // nor to the controller.
   if (tableGeneration_ != table) return false;
+  // The same tag was assigned again meanwhile (a second click on the same control): that
+  // later value is stored and on its way to the controller already, and must not be
+  // overwritten there by this earlier one.
+  if (table_[size_t(Tag)].AssignedAt > assignedBefore) return false;
   // The link closed (or a whole download began) meanwhile: the value is kept as an edit made
   // offline (or during the download) would be, in the model alone.
   if (writeAllPending_ || !PortOpen()) return true;

@@ -70,7 +70,7 @@ struct Case {
   const char* name;
   std::function<void()> action;
   bool stored;        // the waiting value stays in the model
-  bool written;       // and reaches the controller
+  bool written;       // a write of the waiting tag is on its way when the assignment returns
   int16_t model;      // the model loaded at the end
   int32_t value;      // the waiting tag's value in the model at the end; -1: its old value
   int32_t reg;        // the waiting tag's register at the end; -1: its old value
@@ -108,6 +108,9 @@ TEST_F(ReentrantWriteTest, WhatRunsInsideAWaitingAssignmentNeverRedirectsIt) {
        },
        false, false, 4, -1, -1},
       {"offline, the file closed", closeTheFile, false, false, 0, -1, -1},
+      {"the same tag assigned again: the later value wins in the model and the controller",
+       [this] { DX().SetParamValue(kWaiting, kFileValue); }, false, false, 2, kFileValue,
+       kFileValue},
       {"the file closed and online again: the link loads the device's model",
        [this, closeTheFile] {
          closeTheFile();
@@ -159,7 +162,7 @@ TEST_F(ReentrantWriteTest, WhatRunsInsideAWaitingAssignmentNeverRedirectsIt) {
     if (c.written) {
       EXPECT_TRUE(DX().ParamWritePending(kWaiting));
     } else if (!DX().WriteAllPending()) {
-      EXPECT_FALSE(DX().ParamWritePending(kWaiting)) << "no write was started for it";
+      EXPECT_FALSE(DX().ParamWritePending(kWaiting)) << "no write of it is left pending";
     }
 
     // Let every write end, then read the controller with the link closed.
