@@ -9,9 +9,12 @@
 #include "Mbaxp.h"
 #include "PicBootFrame.h"
 #include "PicBootPort.h"
+#include "PicBootReply.h"
 
 namespace PicBoot {
 namespace {
+
+using PicBootReply::Expect;
 
 struct Connection {
   PicBootPort port;
@@ -58,44 +61,14 @@ int16_t Send(Connection& c, const uint8_t* payload, size_t length) {
 
 // One reply packet: its payload in `reply`, or a failure code.
 int16_t Receive(Connection& c, std::vector<uint8_t>& reply) {
-  PicBootFrame::Decoder decoder;
-  for (;;) {
-    uint8_t byte = 0;
-    const int got = c.port.ReadByte(byte, c.timeoutMs);
-    if (got == 0) return PicBootTimeout;
-    if (got < 0) return PicBootReadFailed;
-    switch (decoder.Feed(byte)) {
-      case PicBootFrame::Decoder::Event::Packet:
-        reply = decoder.Payload();
-        return static_cast<int16_t>(reply.size());
-      case PicBootFrame::Decoder::Event::BadChecksum:
-        return PicBootBadChecksum;
-      case PicBootFrame::Decoder::Event::Overflow:
-        return PicBootBadReply;
-      case PicBootFrame::Decoder::Event::None:
-        break;
-    }
-  }
-}
-
-// Whether a reply answers the request it came for.
-using ReplyCheck = bool (*)(const std::vector<uint8_t>& request, const std::vector<uint8_t>& reply);
-
-bool AnyReply(const std::vector<uint8_t>&, const std::vector<uint8_t>&) { return true; }
-
-bool EchoesCommand(const std::vector<uint8_t>& request, const std::vector<uint8_t>& reply) {
-  return !reply.empty() && reply[0] == request[0];
-}
-
-// Reads echo command, count and address, then carry exactly count data bytes.
-bool EchoesRead(const std::vector<uint8_t>& request, const std::vector<uint8_t>& reply) {
-  return reply.size() == 5u + request[1] && std::memcmp(reply.data(), request.data(), 5) == 0;
+  return PicBootReply::ReadPacket(
+      [&](uint8_t& byte) { return c.port.ReadByte(byte, c.timeoutMs); }, reply);
 }
 
 // Request and reply with retries: a time-out, a bad checksum or a reply that does not
 // answer the request makes another attempt; a port error ends at once.
 int16_t Transfer(int32_t handle, const std::vector<uint8_t>& request, std::vector<uint8_t>& reply,
-                 uint16_t retries, ReplyCheck check) {
+                 uint16_t retries, Expect expect) {
   const std::shared_ptr<Connection> c = Find(handle);
   if (!c) return PicBootBadHandle;
   std::lock_guard<std::mutex> guard(c->busy);
@@ -107,7 +80,7 @@ int16_t Transfer(int32_t handle, const std::vector<uint8_t>& request, std::vecto
     result = Receive(*c, reply);
     if (result == PicBootReadFailed) return result;
     if (result >= 0) {
-      if (check(request, reply)) return result;
+      if (PicBootReply::Answers(expect, request, reply)) return result;
       result = PicBootBadReply;
     }
   }
@@ -124,10 +97,9 @@ int16_t ReadInto(int32_t handle, const BootRecord& record, uint8_t* data) {
   if (!data || record.DataLength == 0) return PicBootBadArgument;
   std::vector<uint8_t> reply;
   const int16_t r = Transfer(handle, Header(record.Command, record.DataLength, record.Address),
-                             reply, record.MaxRetries, EchoesRead);
+                             reply, record.MaxRetries, Expect::ReadData);
   if (r < 0) return r;
-  std::memcpy(data, reply.data() + 5, record.DataLength);
-  return record.DataLength;
+  return PicBootReply::CopyOut(reply, 5, data, record.DataLength);
 }
 
 }  // namespace
@@ -176,9 +148,7 @@ int16_t GetPacket(int32_t handle, uint8_t* buffer, uint16_t limit) {
   std::vector<uint8_t> reply;
   const int16_t r = Receive(*c, reply);
   if (r < 0) return r;
-  if (reply.size() > limit) return PicBootReplyTooLong;
-  std::memcpy(buffer, reply.data(), reply.size());
-  return r;
+  return PicBootReply::CopyOut(reply, 0, buffer, limit);
 }
 
 int16_t SendGetPacket(int32_t handle, uint8_t* buffer, uint16_t sendLength, uint16_t receiveLimit,
@@ -187,11 +157,9 @@ int16_t SendGetPacket(int32_t handle, uint8_t* buffer, uint16_t sendLength, uint
     return PicBootBadArgument;
   const std::vector<uint8_t> request(buffer, buffer + sendLength);
   std::vector<uint8_t> reply;
-  const int16_t r = Transfer(handle, request, reply, retries, AnyReply);
+  const int16_t r = Transfer(handle, request, reply, retries, Expect::Anything);
   if (r < 0) return r;
-  if (reply.size() > receiveLimit) return PicBootReplyTooLong;
-  std::memcpy(buffer, reply.data(), reply.size());
-  return r;
+  return PicBootReply::CopyOut(reply, 0, buffer, receiveLimit);
 }
 
 int16_t ReadPIC(int32_t handle, BootRecord& record, uint8_t* data) {
@@ -207,7 +175,7 @@ int16_t WritePIC(int32_t handle, BootRecord& record, const uint8_t* data) {
   std::vector<uint8_t> request = Header(record.Command, count, record.Address);
   request.insert(request.end(), data, data + record.DataLength);
   std::vector<uint8_t> reply;
-  const int16_t r = Transfer(handle, request, reply, record.MaxRetries, EchoesCommand);
+  const int16_t r = Transfer(handle, request, reply, record.MaxRetries, Expect::Command);
   return r < 0 ? r : int16_t(1);
 }
 

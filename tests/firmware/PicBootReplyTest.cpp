@@ -101,6 +101,14 @@ int16_t VersionLength(int32_t handle) {
   return PicBoot::SendGetPacket(handle, buffer, 2, 10, 3);
 }
 
+// A request on its own, then the next packet that comes.
+int16_t VersionPacketApart(int32_t handle) {
+  const uint8_t request[2] = {0, 2};
+  if (PicBoot::SendPacket(handle, request, 2) != 2) return -100;
+  uint8_t buffer[10];
+  return PicBoot::GetPacket(handle, buffer, 10);
+}
+
 TEST(PicBootReplies, AnswersThatDoNotFitTheRequestAreRetriedThenFailWithTheirCode) {
   const Bytes readAt800 = {1, 8, 0x00, 0x08, 0x00, 1, 2, 3, 4, 5, 6, 7, 8};
   const ReplyCase cases[] = {
@@ -115,6 +123,7 @@ TEST(PicBootReplies, AnswersThatDoNotFitTheRequestAreRetriedThenFailWithTheirCod
       {"a bad checksum every time", BadChecksum(readAt800), ReadEightBytesAt0x800,
        PicBoot::PicBootBadChecksum, 4},
       {"an empty packet is an answer of 0 bytes", Frame({}), VersionLength, 0, 1},
+      {"an empty packet, fetched apart", Frame({}), VersionPacketApart, 0, 1},
   };
   for (const ReplyCase& c : cases) {
     ScriptedPeer peer(c.answer);
