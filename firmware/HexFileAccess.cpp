@@ -14,7 +14,12 @@
 namespace HexFileAccess {
 namespace {
 
-enum : uint8_t { RecordData = 0, RecordEnd = 1, RecordLinearAddress = 4 };
+enum : uint8_t {
+  RecordData = 0,
+  RecordEnd = 1,
+  RecordSegmentAddress = 2,
+  RecordLinearAddress = 4,
+};
 
 struct Record {
   uint8_t Type = 0;
@@ -76,6 +81,7 @@ struct Memory {
   // given) in the record's order. False when a byte cannot be placed: outside this memory, or
   // a second, different value for an address.
   bool Put(uint32_t imageAddress, const std::vector<uint8_t>& data) {
+    if (data.empty()) return true;  // no byte, so no line
     if (imageAddress < Start || imageAddress + data.size() > End) return false;
     const uint32_t first = imageAddress - LineBase;
     for (uint32_t a = first & ~0xFu; a < first + data.size(); a += 16) LineAt(a);
@@ -162,18 +168,27 @@ int16_t ConvertHexLinear(const QByteArray& content, DataLines& out) {
   Memory userId{0x200000, 0x210000, 0, {}};
   Memory config{0x300000, 0x310000, 0, {}};
   Memory ee{0xF00000, 0xF10000, 0xF00000, {}};
+  // The last address record of either kind gives the base of the data after it, as other
+  // HEX readers take it: a linear address ends a segment, a segment replaces the linear
+  // address.
   uint16_t upper = 0;
+  uint16_t segment = 0;
   for (const QByteArray& line : McpDataFile::SplitLines(content)) {
     if (line.isEmpty() || line[0] != ':') continue;
     Record record;
     ParseRecord(line, record);  // valid: the validation read it already
     if (record.Type == RecordEnd) break;
-    if (record.Type == RecordLinearAddress) {
+    if (record.Type == RecordLinearAddress || record.Type == RecordSegmentAddress) {
       if (record.Data.size() < 2) return HexNotPadded;
-      upper = static_cast<uint16_t>(record.Data[0] << 8 | record.Data[1]);
+      const auto value = static_cast<uint16_t>(record.Data[0] << 8 | record.Data[1]);
+      upper = record.Type == RecordLinearAddress ? value : 0;
+      segment = record.Type == RecordSegmentAddress ? value : 0;
       continue;
     }
-    if (record.Type != RecordData) continue;
+    if (record.Type != RecordData || record.Data.empty()) continue;
+    // A non-zero segment puts the bytes at segment * 16 plus the record's address, a form the
+    // images of this device never take; they are refused rather than filed elsewhere.
+    if (segment != 0) return HexNotPadded;
     Memory* memory = MemoryFor(upper, prog, userId, config, ee);
     if (!memory) continue;
     const uint32_t first = (uint32_t(upper) << 16) + record.Address;

@@ -1,8 +1,9 @@
 #pragma once
 // Intel HEX images <-> memory data files (McpDataFile.h). Reads and writes data records (00),
-// end-of-file records (01) and extended linear address records (04); other record types are
-// skipped. Image addresses: program memory below 0x200000, user ID at 0x200000, configuration
-// at 0x300000, EEPROM at 0xF00000.
+// end-of-file records (01) and extended linear address records (04); an extended segment
+// address record (02) sets the base back to 0, and data under a non-zero segment are refused;
+// other record types are skipped. Image addresses: program memory below 0x200000, user ID at
+// 0x200000, configuration at 0x300000, EEPROM at 0xF00000.
 #include <QByteArray>
 #include <QList>
 #include <QString>
@@ -40,9 +41,10 @@ struct DataLines {
 };
 // Validates and converts in memory. Bytes go to their own address whatever the records'
 // alignment: records sharing a 16-byte line are merged into one line, lines stand in the
-// order in which the image first touches them. HexNotPadded when a record would give one
-// address two different values, runs out of its memory's address range, or an extended
-// linear address record lacks its address.
+// order in which the image first touches them; a record without data touches none.
+// HexNotPadded when a record would give one address two different values, runs out of its
+// memory's address range, or stands under a non-zero extended segment address, or when an
+// extended address record lacks its address.
 int16_t ConvertHexLinear(const QByteArray& content, DataLines& out);
 
 // Replaces the four data files with the image's contents; the validation's result, or

@@ -1,5 +1,8 @@
 #include "PicBoot.h"
 
+#include <algorithm>
+#include <chrono>
+#include <climits>
 #include <cstring>
 #include <map>
 #include <memory>
@@ -9,12 +12,17 @@
 #include "Mbaxp.h"
 #include "PicBootFrame.h"
 #include "PicBootPort.h"
+#include "PicBootReply.h"
 
 namespace PicBoot {
 namespace {
 
+using PicBootReply::Expect;
+using Clock = std::chrono::steady_clock;
+
 struct Connection {
   PicBootPort port;
+  int32_t bitRate = 0;
   int timeoutMs = 1000;
   std::mutex busy;  // one transfer at a time per port
 };
@@ -56,46 +64,35 @@ int16_t Send(Connection& c, const uint8_t* payload, size_t length) {
                                                       : int16_t(PicBootWriteFailed);
 }
 
-// One reply packet: its payload in `reply`, or a failure code.
-int16_t Receive(Connection& c, std::vector<uint8_t>& reply) {
-  PicBootFrame::Decoder decoder;
-  for (;;) {
-    uint8_t byte = 0;
-    const int got = c.port.ReadByte(byte, c.timeoutMs);
-    if (got == 0) return PicBootTimeout;
-    if (got < 0) return PicBootReadFailed;
-    switch (decoder.Feed(byte)) {
-      case PicBootFrame::Decoder::Event::Packet:
-        reply = decoder.Payload();
-        return static_cast<int16_t>(reply.size());
-      case PicBootFrame::Decoder::Event::BadChecksum:
-        return PicBootBadChecksum;
-      case PicBootFrame::Decoder::Event::Overflow:
-        return PicBootBadReply;
-      case PicBootFrame::Decoder::Event::None:
-        break;
-    }
-  }
+// When an attempt's answer must be whole: the read time-out after the request went out, plus
+// the time the request and the longest answer it allows take on the line (10 bit times a
+// byte, every byte escaped), so that even the slowest line carries a whole answer in time.
+// Bytes that keep coming (line noise) do not extend it.
+Clock::time_point AnswerDeadline(const Connection& c, size_t requestPayload, size_t answerLimit) {
+  const auto frameBytes = [](size_t payload) { return 2 * (payload + 1) + 3; };
+  const auto lineBytes =
+      int64_t(frameBytes(answerLimit) + (requestPayload ? frameBytes(requestPayload) : 0));
+  const int64_t lineMs = (lineBytes * 10 * 1000 + c.bitRate - 1) / c.bitRate;
+  return Clock::now() + std::chrono::milliseconds(c.timeoutMs + lineMs);
 }
 
-// Whether a reply answers the request it came for.
-using ReplyCheck = bool (*)(const std::vector<uint8_t>& request, const std::vector<uint8_t>& reply);
-
-bool AnyReply(const std::vector<uint8_t>&, const std::vector<uint8_t>&) { return true; }
-
-bool EchoesCommand(const std::vector<uint8_t>& request, const std::vector<uint8_t>& reply) {
-  return !reply.empty() && reply[0] == request[0];
-}
-
-// Reads echo command, count and address, then carry exactly count data bytes.
-bool EchoesRead(const std::vector<uint8_t>& request, const std::vector<uint8_t>& reply) {
-  return reply.size() == 5u + request[1] && std::memcmp(reply.data(), request.data(), 5) == 0;
+// One reply packet: its payload in `reply`, or a failure code (PicBootTimeout at the deadline).
+int16_t Receive(Connection& c, std::vector<uint8_t>& reply, Clock::time_point deadline) {
+  return PicBootReply::ReadPacket(
+      [&](uint8_t& byte) {
+        const auto left =
+            std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now()).count();
+        if (left <= 0) return 0;
+        return c.port.ReadByte(byte, int(std::min<int64_t>(left, INT_MAX)));
+      },
+      reply);
 }
 
 // Request and reply with retries: a time-out, a bad checksum or a reply that does not
-// answer the request makes another attempt; a port error ends at once.
+// answer the request makes another attempt; a port error ends at once. answerLimit: the
+// longest answer the caller takes.
 int16_t Transfer(int32_t handle, const std::vector<uint8_t>& request, std::vector<uint8_t>& reply,
-                 uint16_t retries, ReplyCheck check) {
+                 uint16_t retries, Expect expect, size_t answerLimit) {
   const std::shared_ptr<Connection> c = Find(handle);
   if (!c) return PicBootBadHandle;
   std::lock_guard<std::mutex> guard(c->busy);
@@ -104,10 +101,10 @@ int16_t Transfer(int32_t handle, const std::vector<uint8_t>& request, std::vecto
     c->port.DiscardInput();  // a late answer to an earlier attempt must not pass for this one
     result = Send(*c, request.data(), request.size());
     if (result < 0) return result;
-    result = Receive(*c, reply);
+    result = Receive(*c, reply, AnswerDeadline(*c, request.size(), answerLimit));
     if (result == PicBootReadFailed) return result;
     if (result >= 0) {
-      if (check(request, reply)) return result;
+      if (PicBootReply::Answers(expect, request, reply)) return result;
       result = PicBootBadReply;
     }
   }
@@ -124,10 +121,9 @@ int16_t ReadInto(int32_t handle, const BootRecord& record, uint8_t* data) {
   if (!data || record.DataLength == 0) return PicBootBadArgument;
   std::vector<uint8_t> reply;
   const int16_t r = Transfer(handle, Header(record.Command, record.DataLength, record.Address),
-                             reply, record.MaxRetries, EchoesRead);
+                             reply, record.MaxRetries, Expect::ReadData, 5u + record.DataLength);
   if (r < 0) return r;
-  std::memcpy(data, reply.data() + 5, record.DataLength);
-  return record.DataLength;
+  return PicBootReply::CopyOut(reply, 5, data, record.DataLength);
 }
 
 }  // namespace
@@ -136,6 +132,7 @@ int32_t OpenPIC(const char* portName, int32_t bitRate, int32_t readTimeoutMs) {
   if (!portName) return PicBootBadArgument;
   if (bitRate <= 0) return PicBootBadBitRate;
   auto c = std::make_shared<Connection>();
+  c->bitRate = bitRate;
   c->timeoutMs = readTimeoutMs > 0 ? readTimeoutMs : 1;
   if (!c->port.Open(DevicePath(portName), bitRate)) return PicBootOpenFailed;
   Registry& r = Ports();
@@ -174,11 +171,9 @@ int16_t GetPacket(int32_t handle, uint8_t* buffer, uint16_t limit) {
   if (!c) return PicBootBadHandle;
   std::lock_guard<std::mutex> guard(c->busy);
   std::vector<uint8_t> reply;
-  const int16_t r = Receive(*c, reply);
+  const int16_t r = Receive(*c, reply, AnswerDeadline(*c, 0, limit));
   if (r < 0) return r;
-  if (reply.size() > limit) return PicBootReplyTooLong;
-  std::memcpy(buffer, reply.data(), reply.size());
-  return r;
+  return PicBootReply::CopyOut(reply, 0, buffer, limit);
 }
 
 int16_t SendGetPacket(int32_t handle, uint8_t* buffer, uint16_t sendLength, uint16_t receiveLimit,
@@ -187,11 +182,9 @@ int16_t SendGetPacket(int32_t handle, uint8_t* buffer, uint16_t sendLength, uint
     return PicBootBadArgument;
   const std::vector<uint8_t> request(buffer, buffer + sendLength);
   std::vector<uint8_t> reply;
-  const int16_t r = Transfer(handle, request, reply, retries, AnyReply);
+  const int16_t r = Transfer(handle, request, reply, retries, Expect::Anything, receiveLimit);
   if (r < 0) return r;
-  if (reply.size() > receiveLimit) return PicBootReplyTooLong;
-  std::memcpy(buffer, reply.data(), reply.size());
-  return r;
+  return PicBootReply::CopyOut(reply, 0, buffer, receiveLimit);
 }
 
 int16_t ReadPIC(int32_t handle, BootRecord& record, uint8_t* data) {
@@ -207,7 +200,8 @@ int16_t WritePIC(int32_t handle, BootRecord& record, const uint8_t* data) {
   std::vector<uint8_t> request = Header(record.Command, count, record.Address);
   request.insert(request.end(), data, data + record.DataLength);
   std::vector<uint8_t> reply;
-  const int16_t r = Transfer(handle, request, reply, record.MaxRetries, EchoesCommand);
+  // The answer is the command byte; some bootloaders echo the header as well.
+  const int16_t r = Transfer(handle, request, reply, record.MaxRetries, Expect::Command, 5);
   return r < 0 ? r : int16_t(1);
 }
 

@@ -4,9 +4,11 @@
 //
 // Host payload: command, count, address bits 0-7, 8-15, 16-23, then data. The device
 // answers with a packet whose payload starts with the same command; reads echo command,
-// count and address before the data. A reply that does not come within the read time-out
-// given to OpenPIC (counted afresh for every byte), that has a bad checksum, or that does not
-// answer the request is retried; a transfer makes 1 + MaxRetries attempts.
+// count and address before the data. A reply that is not whole by the attempt's deadline,
+// that has a bad checksum, or that does not answer the request is retried; a transfer makes
+// 1 + MaxRetries attempts. The deadline is the read time-out given to OpenPIC plus the time
+// the request and the longest answer it allows take on the line at the bit rate; bytes that
+// keep coming without making a packet (line noise) do not extend it.
 //
 // Failure codes (every call returns one of these instead of a count on failure):
 //   -1  PicBootBadHandle       handle not open (0, -1 or closed)

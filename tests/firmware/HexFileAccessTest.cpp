@@ -148,6 +148,13 @@ TEST_F(HexFiles, ImportRefusesBytesThatCannotBePlacedAndKeepsTheDataFiles) {
        UpperRecord(0x1F) + HexRecord(0, 0xFFF8, Counting(16)) + EndRecord, HexNotPadded},
       {"address record without an address", HexRecord(4, 0, QByteArray()) + EndRecord,
        HexNotPadded},
+      // Other HEX readers put these bytes at 0x10800; filing them under 000800 would write
+      // them to the wrong place of the device.
+      {"data under a non-zero segment", ":020000021000EC\r\n" +
+                                             HexRecord(0, 0x0800, Counting(16)) + EndRecord,
+       HexNotPadded},
+      {"segment record without a segment", HexRecord(2, 0, QByteArray()) + EndRecord,
+       HexNotPadded},
       {"bad checksum", ":10080000000102030405060708090A0B0C0D0E0F00\r\n" + EndRecord,
        HexChecksumError},
       {"no end record", HexRecord(0, 0x800, Counting(16)), HexNoEndRecord},
@@ -163,13 +170,45 @@ TEST_F(HexFiles, ImportRefusesBytesThatCannotBePlacedAndKeepsTheDataFiles) {
 }
 
 TEST_F(HexFiles, ImportSkipsOtherRecordTypesAndReadsLineEndsOfEveryKind) {
-  const QByteArray image = HexRecord(2, 0, Counting(2)) + HexRecord(3, 0, Counting(4)) +
+  const QByteArray image = HexRecord(2, 0, QByteArray(2, 0)) + HexRecord(3, 0, Counting(4)) +
                            HexRecord(5, 0, Counting(4)) + HexRecord(0, 0x0810, Counting(16));
   QByteArray lfOnly = image + EndRecord;
   lfOnly.replace("\r\n", "\n");
   ASSERT_EQ(ImportHexLinear(Image(lfOnly)), HexOk);
   EXPECT_EQ(DataFile("PROGMEM.MCP"),
             "000810 00 01 02 03 04 05 06 07 08 09 0A 0B 0C 0D 0E 0F \r\n");
+}
+
+// The last address record of either kind gives the base of the data after it, as other HEX
+// readers take it: a segment of 0 after a linear address sets the base back to 0, and a
+// linear address ends a segment. A record without data touches no line.
+TEST_F(HexFiles, ImportPlacesDataByTheLastAddressRecordAndRecordsWithoutDataAddNoLine) {
+  const QByteArray segmentZero = HexRecord(2, 0, QByteArray(2, 0));
+  const struct {
+    const char* name;
+    QByteArray image;
+    QByteArray progMem, config;
+  } cases[] = {
+      {"segment 0 after configuration",
+       UpperRecord(0x30) + segmentZero + HexRecord(0, 0x0010, Counting(16)) + EndRecord,
+       "000010 00 01 02 03 04 05 06 07 08 09 0A 0B 0C 0D 0E 0F \r\n", ""},
+      {"linear address after a segment",
+       HexRecord(2, 0, QByteArray::fromHex("1000")) + UpperRecord(0x30) +
+           HexRecord(0, 0x0000, Counting(2)) + EndRecord,
+       "", "300000 00 01 FF FF FF FF FF FF FF FF FF FF FF FF FF FF \r\n"},
+      {"no data under a segment", HexRecord(2, 0, QByteArray::fromHex("1000")) +
+                                      HexRecord(0, 0x0805, QByteArray()) + EndRecord,
+       "", ""},
+      {"no data off a line boundary",
+       HexRecord(0, 0x0805, QByteArray()) + HexRecord(0, 0x0900, Counting(1)) + EndRecord,
+       "000900 00 FF FF FF FF FF FF FF FF FF FF FF FF FF FF FF \r\n", ""},
+      {"no data on a line boundary", HexRecord(0, 0x0810, QByteArray()) + EndRecord, "", ""},
+  };
+  for (const auto& c : cases) {
+    ASSERT_EQ(ImportHexLinear(Image(c.image)), HexOk) << c.name;
+    EXPECT_EQ(DataFile("PROGMEM.MCP"), c.progMem) << c.name;
+    EXPECT_EQ(DataFile("CONFIG.MCP"), c.config) << c.name;
+  }
 }
 
 TEST_F(HexFiles, ExportOfOneErasedLine) {
