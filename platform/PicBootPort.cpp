@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/file.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -34,6 +35,12 @@ bool PicBootPort::Open(const std::string& path, int32_t bitRate) {
   Close();
   const int fd = ::open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) return false;
+  // The Modbus master takes the same advisory lock: a port that another program (or the
+  // program's own link) holds fails here at once instead of mixing two talkers on one line.
+  if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    ::close(fd);
+    return false;
+  }
   termios tio{};
   if (::tcgetattr(fd, &tio) != 0) {
     ::close(fd);

@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "BootLinkFixture.h"
+#include "platform/Mbaxp.h"
 
 namespace {
 
@@ -133,6 +134,20 @@ TEST(PicBootLibrary, OpeningReportsFailuresAndNamesPortsLikeTheModbusMaster) {
     EXPECT_EQ(PicBoot::ClosePIC(handle), 1);
     EXPECT_EQ(PicBoot::SendGetPacket(handle, buffer, 1, 10, 3), PicBoot::PicBootBadHandle);
   }
+
+  // A port that another program holds (as the Modbus master holds its port) is not opened
+  // a second time, and one that the library holds is not opened by another program.
+  const int32_t held = PicBoot::OpenPIC("COM7", 38400, 1000);
+  ASSERT_GT(held, 0);
+  EXPECT_EQ(PicBoot::OpenPIC("COM7", 38400, 1000), PicBoot::PicBootOpenFailed);
+  Mbaxp modbus;
+  modbus.SetComPort(7);
+  EXPECT_FALSE(modbus.OpenPort());
+  EXPECT_EQ(modbus.LastError(), 47);
+  EXPECT_EQ(PicBoot::ClosePIC(held), 1);
+  ASSERT_TRUE(modbus.OpenPort());
+  EXPECT_EQ(PicBoot::OpenPIC("COM7", 38400, 1000), PicBoot::PicBootOpenFailed);
+  modbus.ClosePort();
   unsetenv("DRAVIX_COM7");
 }
 
