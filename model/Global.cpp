@@ -89,12 +89,12 @@ const QRegularExpression& PlainDecimal() {
   return re;
 }
 
+// A finite number in any form the C locale reads ("." as the decimal point, exponents).
 std::optional<double> ReadNumber(const QString& text) {
   const QString t = text.trimmed();
   if (t.isEmpty()) return std::nullopt;
   bool ok = false;
-  double v = QLocale::c().toDouble(t, &ok);
-  if (!ok) v = QLocale::system().toDouble(t, &ok);
+  const double v = QLocale::c().toDouble(t, &ok);
   if (!ok || !std::isfinite(v)) return std::nullopt;
   return v;
 }
@@ -142,6 +142,12 @@ int32_t Saturate(long double v) {
 }  // namespace
 
 QString AppTitle() { return QStringLiteral("Dravix"); }
+
+std::optional<double> ReadTypedNumber(const QString& Text) {
+  const auto m = PlainDecimal().match(Text.trimmed());
+  if (!m.hasMatch() || (m.captured(2).isEmpty() && m.captured(3).isEmpty())) return std::nullopt;
+  return ReadNumber(Text);
+}
 
 MessageHandler SetMessageHandler(MessageHandler handler) {
   MessageHandler previous = std::move(Handler());
@@ -235,7 +241,7 @@ QString FormatToParamDecimals(const ClassDravix& DX, const QString& Text, int16_
   const auto m = PlainDecimal().match(t);
   if (m.hasMatch() && !(m.captured(2).isEmpty() && m.captured(3).isEmpty()))
     return RoundDecimalDigits(m.captured(1), m.captured(2), m.captured(3), places);
-  // Other numeric forms (exponents, the locale's own separators): round in floating point.
+  // Other numeric forms (exponents): round in floating point.
   const auto number = ReadNumber(t);
   if (!number) return Text;
   const long double scaled = std::round((long double)*number * std::pow(10.0L, places));

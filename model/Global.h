@@ -55,6 +55,12 @@ int16_t FindFormIndex(const QString& Name);
 int32_t WordToUnsigned(int16_t Word);
 int16_t UnsignedToWord(int32_t Value);
 
+// A number as typed: blanks around it, an optional sign, digits with at most one "." as the
+// decimal point, in every locale. Nothing for any other text: no "nan", no infinity, no
+// number beyond a double, no exponent, no other decimal or group separator. The one reading
+// of typed numbers, so that a number that is checked is the number that is used.
+std::optional<double> ReadTypedNumber(const QString& Text);
+
 // Formatting and parsing of raw values.
 QString FormatScaled(int32_t Value, int16_t DecimalPlaces);
 QString FormatWithUnits(const ClassDravix& DX, const QString& Text, int16_t UnitCode,

@@ -151,6 +151,7 @@ TEST_F(InPlaceEditor, RefusalsAtTheDoubleClickInTheirOrder) {
 TEST_F(InPlaceEditor, TypedEntriesAreScaledCheckedAndCommitted) {
   LoadEditorModel();
   const QString range20 = QStringLiteral("Please enter a value between 0.00% and 100.00%");
+  const QString range22 = QStringLiteral("Please enter a value between -50.0 and 50.0");
   struct Case {
     int16_t tag;
     QString typed;
@@ -169,7 +170,17 @@ TEST_F(InPlaceEditor, TypedEntriesAreScaledCheckedAndCommitted) {
       {21, "50Hz", Qt::Key_Return, 0, "", "Please enter a value between 0Hz and 1000Hz"},
       {21, "50", Qt::Key_Return, 50, "50Hz", ""},
       {22, "-12.25", Qt::Key_Return, -123, "-12.3", ""},  // halves away from zero
-      {22, "1e2", Qt::Key_Return, -123, "", "Please enter a value between -50.0 and 50.0"},
+      {22, "1e2", Qt::Key_Return, -123, "", range22},
+      // Texts that are no finite number, and separators other than ".", in any locale.
+      {22, "nan", Qt::Key_Return, -123, "", range22},
+      {22, "NaN", Qt::Key_Return, -123, "", range22},
+      {22, "inf", Qt::Key_Return, -123, "", range22},
+      {22, "-inf", Qt::Key_Return, -123, "", range22},
+      {22, "1e999", Qt::Key_Return, -123, "", range22},
+      {22, "2,5", Qt::Key_Return, -123, "", range22},
+      {22, "   ", Qt::Key_Return, -123, "", range22},
+      {22, "- 5", Qt::Key_Return, -123, "", range22},
+      {22, "+5", Qt::Key_Return, 50, "5.0", ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.tag << " '" << c.typed.toStdString() << "'");

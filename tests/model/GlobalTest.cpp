@@ -132,14 +132,20 @@ TEST(WordConversions, MapEveryPatternBothWays) {
   EXPECT_EQ(Global::UnsignedToWord(-32769), 32767);
 }
 
+// A typed number has blanks around it at most, an optional sign and "." as its decimal point,
+// in every locale; a text that is no finite number ("nan", infinities, overflow) is none, and
+// neither is an exponent or the locale's own separators.
 TEST(ValidateNumericEntry, WarnsOutsideTheLimits) {
   MessageRecorder recorder;
   QLineEdit box;
   const struct {
     const char* text;
     bool ok;
-  } cases[] = {{"1", true}, {"247", true}, {"3.5", true}, {" 12 ", true}, {"0", false},
-               {"248", false}, {"", false}, {"abc", false}, {"1.2.3", false}};
+  } cases[] = {{"1", true},      {"247", true},   {"3.5", true},   {" 12 ", true},  {"+7", true},
+               {"0", false},     {"248", false},  {"", false},     {"   ", false},  {"abc", false},
+               {"1.2.3", false}, {"-5", false},   {"+", false},    {"nan", false},  {"NaN", false},
+               {"inf", false},   {"-inf", false}, {"1e999", false}, {"1e2", false}, {"2,5", false},
+               {"1,000", false}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
     recorder.messages.clear();
