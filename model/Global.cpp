@@ -225,9 +225,19 @@ QString FormatWithUnits(const ClassDravix& DX, const QString& Text, int16_t Unit
 }
 
 QString StripUnitsSuffix(const ClassDravix& DX, const QString& Text, int16_t Tag) {
-  const int16_t u = DX.ParamUnits(Tag);
-  if (IsSuffixUnitCode(u) && !Text.isEmpty() && Text.right(1) == DX.ParamLookUp(u, 0))
-    return Text.left(Text.size() - 1);
+  // The text box opens holding the shown value, unit and all: the unit comes off whole,
+  // exactly as the display appends it (a leading blank included), so that the shown text
+  // reads back as the shown value. The unit the entry is shown with (a dependent's source's,
+  // a gate input's from the gate table) comes first, then the tag's own.
+  int16_t places = 0, shown = 0;
+  int32_t min = 0, max = 0;
+  bool isSigned = false;
+  DX.GetProperties(Tag, places, shown, min, max, isSigned);
+  for (const int16_t u : {shown, DX.ParamUnits(Tag)}) {
+    if (!IsSuffixUnitCode(u)) continue;
+    const QString unit = DX.ParamLookUp(u, 0);
+    if (!unit.isEmpty() && Text.endsWith(unit)) return Text.chopped(unit.size());
+  }
   return Text;
 }
 

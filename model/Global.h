@@ -65,6 +65,8 @@ std::optional<double> ReadTypedNumber(const QString& Text);
 QString FormatScaled(int32_t Value, int16_t DecimalPlaces);
 QString FormatWithUnits(const ClassDravix& DX, const QString& Text, int16_t UnitCode,
                         int32_t Max);
+// Text without the unit text that the display appends to Tag's values, when Text ends with
+// it exactly (case and blanks included): the unit Tag is shown with, else Tag's own unit.
 QString StripUnitsSuffix(const ClassDravix& DX, const QString& Text, int16_t Tag);
 QString FormatToParamDecimals(const ClassDravix& DX, const QString& Text, int16_t Tag);
 // The digits of Text with its first "." removed, as an integer; nothing for an empty
