@@ -51,7 +51,9 @@ int32_t Render(const MessageRecord& m) {
   }
   QMessageBox box(MainWindow());
   box.setText(m.Prompt);
-  if (!m.Title.isNull()) box.setWindowTitle(m.Title);
+  // Without a title the platform's own caption is the application's name, which here is
+  // the name the settings are stored under: the program's title stands in for it.
+  box.setWindowTitle(m.Title.isNull() ? AppTitle() : m.Title);
   switch (m.Buttons & 0xF0) {
     case 16: box.setIcon(QMessageBox::Critical); break;
     case 32: box.setIcon(QMessageBox::Question); break;

@@ -40,7 +40,8 @@ using MessageHandler = std::function<int32_t(const MessageRecord&)>;
 MessageHandler SetMessageHandler(MessageHandler handler);
 
 // Shows Prompt with the Windows flags Buttons (0, 4, 35, 36, 48, 52, 64) and returns the
-// button pressed: 1 OK, 2 Cancel, 6 Yes, 7 No. A null Title leaves the default caption.
+// button pressed: 1 OK, 2 Cancel, 6 Yes, 7 No. A null Title leaves the default caption,
+// the program's title.
 int32_t ShowMessage(const QString& Prompt, int32_t Buttons = 0, const QString& Title = QString());
 // The same dialog for the few direct message boxes of the link path.
 int32_t ShowPlainMessage(const QString& Prompt, int32_t Buttons = 0,

@@ -76,6 +76,18 @@ TEST(ShowMessage, RendersTheWindowsFlagsAndReturnsTheButton) {
   PressWhenShown(B::Ok, plain);
   EXPECT_EQ(Global::ShowPlainMessage(QStringLiteral("Direct"), 48, QStringLiteral("Dravix")), 1);
   EXPECT_TRUE(plain.seen);
+  // No title: the program's title, not the name its settings are stored under.
+  for (const bool direct : {false, true}) {
+    SCOPED_TRACE(direct);
+    SeenBox untitled;
+    PressWhenShown(B::Ok, untitled);
+    EXPECT_EQ(direct ? Global::ShowPlainMessage(QStringLiteral("Untitled"))
+                     : Global::ShowMessage(QStringLiteral("Untitled")),
+              1);
+    ASSERT_TRUE(untitled.seen);
+    EXPECT_EQ(untitled.title, Global::AppTitle());
+    EXPECT_EQ(untitled.icon, B::NoIcon);
+  }
 }
 
 TEST(ShowMessage, TheTestHandlerRecordsEveryMessageAndAnswers) {
