@@ -68,8 +68,9 @@ class MainWindowTest : public ::testing::Test {
       return answer;
     });
     previousAnswerer_ = FileDialogs::SetAnswerer(
-        {[this](FileDialogs::Kind kind, const QString&) -> std::optional<QString> {
+        {[this](FileDialogs::Kind kind, const QString& start) -> std::optional<QString> {
            dialogs.push_back(kind);
+           dialogStarts.push_back(start);
            if (fileAnswers.empty()) return std::nullopt;
            const QString answer = fileAnswers.front();
            fileAnswers.pop_front();
@@ -135,6 +136,7 @@ class MainWindowTest : public ::testing::Test {
   std::vector<Global::MessageRecord> messages;
   std::deque<int32_t> answers;
   std::vector<FileDialogs::Kind> dialogs;
+  std::vector<QString> dialogStarts;  // the name each file dialog opened at
   std::deque<QString> fileAnswers;  // "" answers Cancel
   int printerDialogs = 0;
   int printerCopies = 0;
