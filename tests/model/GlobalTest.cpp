@@ -9,6 +9,8 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include <chrono>
+
 #include "ModelFixture.h"
 #include "model/InitArray.h"
 #include "model/TextBoxFunctions.h"
@@ -24,12 +26,15 @@ struct SeenBox {
   bool seen = false;
 };
 
-// Answers the next message box by pressing `press` and notes what it showed.
-void PressWhenShown(QMessageBox::StandardButton press, SeenBox& seen) {
-  QTimer::singleShot(0, [press, &seen]() {
+// Answers the next message box, shown within the limit, by pressing `press` and notes what
+// it showed.
+void PressWhenShown(QMessageBox::StandardButton press, SeenBox& seen,
+                    std::chrono::steady_clock::time_point deadline =
+                        std::chrono::steady_clock::now() + std::chrono::seconds(30)) {
+  QTimer::singleShot(0, [press, &seen, deadline]() {
     auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
     if (!box) {
-      PressWhenShown(press, seen);  // not up yet
+      if (std::chrono::steady_clock::now() < deadline) PressWhenShown(press, seen, deadline);  // not up yet
       return;
     }
     seen.seen = true;
