@@ -2,7 +2,6 @@
 
 #include <QApplication>
 #include <QCheckBox>
-#include <QCloseEvent>
 #include <QComboBox>
 #include <QFocusEvent>
 #include <QFrame>
@@ -182,19 +181,6 @@ QSize FormParameters::sizeHint() const {
 void FormParameters::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
   Form_Resize();
-}
-
-void FormParameters::closeEvent(QCloseEvent* event) {
-  // A commit may wait for the link's write while the message queue runs, and a click on
-  // Close (or a close from the main window; a child window's frame asks this window first)
-  // handled there would delete the window under the commit. The close is carried out once
-  // the commit has ended.
-  if (validating_) {
-    closeAfterCommit_ = true;
-    event->ignore();
-    return;
-  }
-  QWidget::closeEvent(event);
 }
 
 void FormParameters::Form_Resize() {
@@ -560,10 +546,6 @@ bool FormParameters::EditorFocusEvent(QWidget* editor, QEvent* event) {
         Text1_LostFocus();
       } else {
         Combo1_LostFocus();
-      }
-      if (closeAfterCommit_) {
-        closeAfterCommit_ = false;
-        CommandClose_Click();
       }
       return true;
     }

@@ -82,7 +82,6 @@ class FormParameters : public QWidget {
 
  protected:
   void resizeEvent(QResizeEvent* event) override;
-  void closeEvent(QCloseEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
@@ -120,5 +119,4 @@ class FormParameters : public QWidget {
   bool EditSigned = false;
   std::vector<EditorRules::LookupItem> comboItems_;  // what each list item commits
   bool validating_ = false;       // a commit runs (it may wait for the link)
-  bool closeAfterCommit_ = false;  // the window was closed meanwhile
 };

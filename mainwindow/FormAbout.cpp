@@ -1,7 +1,6 @@
 #include "mainwindow/FormAbout.h"
 
 #include <QEvent>
-#include <QFontDatabase>
 #include <QFrame>
 #include <QLabel>
 #include <QPainter>
@@ -10,6 +9,7 @@
 #include "mainwindow/MDIFormMain.h"
 #include "model/ClassDravix.h"
 #include "model/Global.h"
+#include "platform/LayoutFonts.h"
 #include "platform/Mbaxp.h"
 #include "platform/SystemInfo.h"
 #include "platform/Twips.h"
@@ -46,15 +46,7 @@ QPixmap BannerPicture(const QSize& size) {
   return picture;
 }
 
-QFont TitleFont() {
-  const QString family = QFontDatabase::hasFamily(QStringLiteral("Arial"))
-                             ? QStringLiteral("Arial")
-                             : QStringLiteral("Liberation Sans");
-  QFont font(family);
-  font.setPointSizeF(15.75);
-  font.setBold(true);
-  return font;
-}
+QFont TitleFont() { return LayoutFonts::Named(QStringLiteral("Arial"), 15.75, true); }
 
 }  // namespace
 

@@ -108,6 +108,10 @@ class MDIFormMain : public QMainWindow, public DravixHost {
   void SetStatusPanelText(int panel, const QString& text);
   bool ActivityShapeLit(int index) const;
   QWidget* picComActivityContainer() const;
+  // The status bar's simple style: one blank panel in place of its four, while the firmware
+  // window is open (MDIFormMainFirmware.cpp).
+  void SetStatusBarSimple(bool simple);
+  bool StatusBarSimple() const;
 
   // Menu and toolbar handlers.
   void mnuFileNew_Click();
@@ -222,6 +226,8 @@ class MDIFormMain : public QMainWindow, public DravixHost {
   QWidget* MakePreferences();
   QWidget* MakeDebug();
   QWidget* MakeParameters();
+  QWidget* MakeCheckout();
+  QWidget* MakeCheckoutTpx();
   void picStatusBarContainer_Resize();
 
   Mbaxp mbaxp1_;
@@ -240,4 +246,6 @@ class MDIFormMain : public QMainWindow, public DravixHost {
   QPointer<QMdiSubWindow> notesWindow_;
   QPointer<QMdiSubWindow> preferencesWindow_;
   QPointer<QMdiSubWindow> debugWindow_;
+  QPointer<QMdiSubWindow> checkoutWindow_;
+  QPointer<QMdiSubWindow> checkoutTpxWindow_;
 };

@@ -3,6 +3,8 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 
+#include "checkout/FormCheckout.h"
+#include "checkout/FormCheckoutTpx.h"
 #include "mainwindow/FormAbout.h"
 #include "mainwindow/FormCommStatus.h"
 #include "mainwindow/FormDebug.h"
@@ -78,10 +80,16 @@ void MDIFormMain::mnuToolsParams_Click() {
 }
 void MDIFormMain::mnuToolsDebug_Click() { ShowChild(debugWindow_, &MDIFormMain::MakeDebug); }
 
-// The checkout and firmware windows are built in their own libraries, which this one does
-// not link yet; their menu items stay without a window until they are joined in.
-void MDIFormMain::mnuToolsCheckout_Click() {}
-void MDIFormMain::mnuToolsUpgradeFirmware_Click() {}
+QWidget* MDIFormMain::MakeCheckout() { return new FormCheckout(DX); }
+QWidget* MDIFormMain::MakeCheckoutTpx() { return new FormCheckoutTpx(DX); }
+
+// The window of the loaded model's hardware: the second hardware's on model 4, else the
+// base hardware's (also with no model loaded). The firmware window opens from
+// MDIFormMainFirmware.cpp.
+void MDIFormMain::mnuToolsCheckout_Click() {
+  if (DX.Model() == 4) ShowChild(checkoutTpxWindow_, &MDIFormMain::MakeCheckoutTpx);
+  else ShowChild(checkoutWindow_, &MDIFormMain::MakeCheckout);
+}
 
 void MDIFormMain::mnuHelpAbout_Click() {
   FormAbout about(DX, *Mbaxp1(), this);

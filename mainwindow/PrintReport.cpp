@@ -1,7 +1,6 @@
 #include "mainwindow/PrintReport.h"
 
 #include <QDate>
-#include <QFontDatabase>
 #include <QFontMetricsF>
 #include <QLocale>
 #include <QPainter>
@@ -10,6 +9,7 @@
 #include <QTime>
 
 #include "model/ClassDravix.h"
+#include "platform/LayoutFonts.h"
 
 namespace Report {
 
@@ -88,10 +88,7 @@ QString RoIcrText(const ClassDravix& DX, int16_t tag) {
 }
 
 QFont ReportFont() {
-  const QString wanted = QStringLiteral("Courier New");
-  const QString family = QFontDatabase::hasFamily(wanted) ? wanted : QStringLiteral("Liberation Mono");
-  QFont font(family);
-  font.setPointSizeF(10);
+  QFont font = LayoutFonts::Named(QStringLiteral("Courier New"), 10);
   font.setStyleHint(QFont::TypeWriter);
   return font;
 }

@@ -150,6 +150,7 @@ void ClassDravix::ClearAllWritePendingFlags() {
 }
 
 void ClassDravix::CloseFile() {
+  TableReplaced();
   model_ = 0;
   dxChangesNeedSaving_ = false;
 }

@@ -170,7 +170,11 @@ class ClassDravix {
   bool IsParamDownloadable(int16_t Tag) const;
 
   bool ValidTag(int16_t Tag) const { return Tag >= 0 && Tag < int16_t(table_.size()); }
-  void ImmediateWrite(int16_t Tag, int32_t NewValue);
+  // Waits for the link's single-write request and writes the value; false when the table it
+  // was meant for was replaced while waiting (the value is then dropped).
+  bool ImmediateWrite(int16_t Tag, int32_t NewValue);
+  // The table is replaced or closed: an assignment waiting for the link drops its value.
+  void TableReplaced() { ++tableGeneration_; }
   void LinkRuleBaseHardware(int16_t Tag);
   void ResolveLinked(int16_t Tag, int16_t& DecimalPlaces, int16_t& Units, int32_t& Min,
                      int32_t& Max, bool& Signed, bool withGates) const;
@@ -211,4 +215,6 @@ class ClassDravix {
   int16_t firmwareVersion_ = 0;
   int16_t modelsDefined_ = 0;
   bool writeAllPending_ = false;
+  // Counts every replacement of the table (a model load, a file opened or closed).
+  uint32_t tableGeneration_ = 0;
 };

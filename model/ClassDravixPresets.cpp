@@ -69,6 +69,7 @@ void ClassDravix::ReadPresets(int16_t model, PresetsData& data, PresetsStage& st
 }
 
 bool ClassDravix::CommitPresets(int16_t model, PresetsData&& data) {
+  TableReplaced();
   model_ = model;
   paramCount_ = data.Count;
   table_ = std::move(data.Table);
@@ -93,7 +94,10 @@ int16_t ClassDravix::InitParamsFromPresetsFile(int16_t Model) {
   } catch (const DatabaseError& e) {
     // Nothing is rolled back: once the model's table is open the model is current, and a
     // re-created table stays as far as it was filled; the window is not told.
-    if (stage != PresetsStage::NotOpened) model_ = Model;
+    if (stage != PresetsStage::NotOpened) {
+      TableReplaced();
+      model_ = Model;
+    }
     if (stage == PresetsStage::TableCreated) {
       paramCount_ = data.Count;
       table_ = std::move(data.Table);

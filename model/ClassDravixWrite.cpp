@@ -8,6 +8,7 @@
 #include "model/DravixHost.h"
 #include "model/Global.h"
 #include "platform/Mbaxp.h"
+#include "platform/WindowCloseHold.h"
 
 namespace {
 
@@ -26,33 +27,44 @@ void ClassDravix::SetParamValue(int16_t Tag, int32_t NewValue) {
   if (!ValidTag(Tag)) return;
   if (table_[size_t(Tag)].ReadOnly) return;
   if (table_[size_t(Tag)].Value == NewValue) return;
-  if (!writeAllPending_ && PortOpen()) ImmediateWrite(Tag, NewValue);
+  if (!writeAllPending_ && PortOpen() && !ImmediateWrite(Tag, NewValue)) return;
   // Stored before control goes back to the message loop: the completion handler of the
   // write reads the new value from the model.
-  if (!ValidTag(Tag)) return;  // a model load ran inside the wait and the tag is gone
   table_[size_t(Tag)].Value = NewValue;
   fileChangesNeedSaving_ = true;
   dxChangesNeedSaving_ = true;
 }
 
-void ClassDravix::ImmediateWrite(int16_t Tag, int32_t NewValue) {
+bool ClassDravix::ImmediateWrite(int16_t Tag, int32_t NewValue) {
   Mbaxp* m = host_->Mbaxp1();
-  // Wait for request 0. Handlers run inside the pumping, and one of them may itself assign
-  // a value and start request 0 during the last pump, so the request is tested again after
-  // it and never defined while it runs.
-  // The previous write's outcome must be handled before request 0 is defined again: its
-  // handler reads the master's Tag, which must still name that write's tag. The master
-  // queues a run's outcome to itself before the request reads as idle, so it is waiting
-  // here; it is delivered directly, because an assignment made by a handler of another
-  // queued event runs inside that event's delivery, where a pump of the queue may not
-  // reach the events behind it.
-  for (;;) {
-    while (m->RequestBusy(SingleWriteRequest)) PumpWaiting();
-    QCoreApplication::processEvents();
-    QCoreApplication::sendPostedEvents(m, QEvent::MetaCall);
-    if (!m->RequestBusy(SingleWriteRequest)) break;
+  const uint32_t table = tableGeneration_;
+  {
+    // Any handler can run while this waits: one may close the window whose handler made
+    // this assignment, which then waits here. No such window is deleted until the wait ends.
+    const WindowCloseHold hold;
+    // Wait for request 0. Handlers run inside the pumping, and one of them may itself assign
+    // a value and start request 0 during the last pump, so the request is tested again after
+    // it and never defined while it runs.
+    // The previous write's outcome must be handled before request 0 is defined again: its
+    // handler reads the master's Tag, which must still name that write's tag. The master
+    // queues a run's outcome to itself before the request reads as idle, so it is waiting
+    // here; it is delivered directly, because an assignment made by a handler of another
+    // queued event runs inside that event's delivery, where a pump of the queue may not
+    // reach the events behind it.
+    for (;;) {
+      while (m->RequestBusy(SingleWriteRequest)) PumpWaiting();
+      QCoreApplication::processEvents();
+      QCoreApplication::sendPostedEvents(m, QEvent::MetaCall);
+      if (!m->RequestBusy(SingleWriteRequest)) break;
+    }
   }
-  if (!ValidTag(Tag)) return;
+  // A handler that ran meanwhile may have loaded another model or file, or closed it: the
+  // value was meant for a table that is gone, and goes nowhere, neither into the new table
+  // nor to the controller.
+  if (tableGeneration_ != table) return false;
+  // The link closed (or a whole download began) meanwhile: the value is kept as an edit made
+  // offline (or during the download) would be, in the model alone.
+  if (writeAllPending_ || !PortOpen()) return true;
   SetParamWritePending(Tag, true);
   const int16_t slave = int16_t(ParamValue(TagNodeAddress));
   const int32_t reg = int32_t(Tag) - addressingMode_;
@@ -69,6 +81,7 @@ void ClassDravix::ImmediateWrite(int16_t Tag, int32_t NewValue) {
     Global::ShowMessage(QStringLiteral("Error writing parameter %1").arg(Tag), Global::MbExclamation,
                         Global::AppTitle());
   }
+  return true;
 }
 
 void ClassDravix::ParamUpdate(int16_t Tag, int32_t NewValue) {

@@ -191,3 +191,14 @@ void BootloaderDevice::SetEepromByte(uint32_t address, uint8_t value) {
   d->eeprom[address % EepromSize] = value;
 }
 uint32_t BootloaderDevice::PacketCount() const { return d->packets; }
+
+int BootloaderDevice::ImageModel() const {
+  static constexpr char kName[] = "DRAVIX F7040";
+  constexpr uint32_t length = sizeof kName - 1;
+  for (uint32_t i = 0; i < length; ++i)
+    if (d->program[BootBlockEnd + i] != uint8_t(kName[i])) return 0;
+  const uint8_t n = d->program[BootBlockEnd + length];
+  if (n >= '1' && n <= '3') return n - '0';
+  if (n == '4' || n == '5') return 4;
+  return 0;
+}

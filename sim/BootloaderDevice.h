@@ -44,6 +44,11 @@ class BootloaderDevice {
   void SetEepromByte(uint32_t address, uint8_t value);
   uint32_t PacketCount() const;
 
+  // The model whose firmware the program memory holds: an image beginning at 0x800 with
+  // the name block "DRAVIX F7040n" is model n (1 to 3), or 4 for n 4 and 5 (the second
+  // hardware's two bootloaders); 0 for any other content.
+  int ImageModel() const;
+
  private:
   struct State;
   std::unique_ptr<State> d;

@@ -21,6 +21,7 @@ bool TakesNoValue(const std::string& name) {
 
 SimOptions ParseSimOptions(const std::vector<std::string>& args) {
   SimOptions o;
+  bool bootIdGiven = false, bootModelGiven = false;
   for (size_t i = 0; i < args.size(); ++i) {
     std::string name = args[i];
     std::string value;
@@ -72,9 +73,15 @@ SimOptions ParseSimOptions(const std::vector<std::string>& args) {
       if (!fault && !ParseBootloaderOption(name, value, o.boot)) {
         throw std::invalid_argument("unknown option " + name + " (see --help)");
       }
+      bootIdGiven = bootIdGiven || name == "--boot-id";
+      bootModelGiven = bootModelGiven || name == "--boot-model";
     }
   }
   if (!o.help && o.link.empty()) throw std::invalid_argument("--link PATH is required");
+  // Unless told otherwise the bootloader introduces itself as the simulated hardware's:
+  // id 1 and the model's own number on the base hardware, id 2 on the second hardware.
+  if (!bootIdGiven) o.boot.bootloaderId = o.model == 4 ? 2 : 1;
+  if (!bootModelGiven) o.boot.firmwareModel = static_cast<uint8_t>(o.model);
   o.faults.Seed(o.seed);
   return o;
 }
@@ -95,6 +102,13 @@ std::string SimOptionsHelp() {
          "  --pace                release each reply when its last byte would have left a wire\n"
          "                        at the line's baud rate\n"
          "  --stats FILE          write the counters here at exit and on SIGUSR1\n"
+         "\n"
+         "Firmware: after the run-mode marker and a reset the controller runs the image its\n"
+         "program memory holds. An image that starts at 0x800 with the name block\n"
+         "\"DRAVIX F7040n\" (the build's sample images F70401.hex to F70405.hex) makes it\n"
+         "answer as model n (n = 4 or 5: model 4), keeping its link settings, and it\n"
+         "stores that model in the firmware-model byte (EEPROM 0x3FE) on the base hardware;\n"
+         "any other image leaves the model it ran before.\n"
          "\n"
          "Faults (WHEN is a rate 0-1, or every:N for every Nth request to this slave):\n"
          "  --seed N              seed of the random faults (default 1)\n"

@@ -96,7 +96,9 @@ SimSlave::Outcome SimSlave::Handle(const uint8_t* frame, size_t size,
   }
   ++answered_;
   if (writtenTag >= 0) {
-    out.enterBootMode = image_.ApplyAfterReply(writtenTag, static_cast<uint16_t>((frame[4] << 8) | frame[5]));
+    const auto value = static_cast<uint16_t>((frame[4] << 8) | frame[5]);
+    out.enterBootMode = image_.ApplyAfterReply(writtenTag, value);
+    if (out.enterBootMode) lastBootValue_ = value;
   }
   return out;
 }
@@ -142,7 +144,8 @@ std::map<std::string, uint64_t> SimSlave::Stats() const {
   std::map<std::string, uint64_t> s = {
       {"requests", requests_},           {"answered", answered_},
       {"ignored_other_address", otherAddress_}, {"ignored_noise", noise_},
-      {"ignored_wrong_settings", wrongSettings_}, {"boot_entries", bootEntries_}};
+      {"ignored_wrong_settings", wrongSettings_}, {"boot_entries", bootEntries_},
+      {"boot_entry_value", lastBootValue_}};
   for (int k = 0; k < SimFaults::kKindCount; ++k) {
     s[SimFaults::StatName(static_cast<Kind>(k))] = faults_.Applied(static_cast<Kind>(k));
   }

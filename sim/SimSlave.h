@@ -43,4 +43,5 @@ class SimSlave {
   std::chrono::milliseconds slowDelay_;
   uint64_t requests_ = 0, answered_ = 0, otherAddress_ = 0, noise_ = 0, wrongSettings_ = 0,
            bootEntries_ = 0;
+  uint64_t lastBootValue_ = 0;  // the value of the last write that asked for boot mode
 };

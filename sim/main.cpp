@@ -50,8 +50,9 @@ std::string DefaultPresets() {
 
 class Simulator {
  public:
-  Simulator(SimOptions& o, SimImage& image)
+  Simulator(SimOptions& o, SimImage& image, std::string presetsPath)
       : o_(o),
+        presetsPath_(std::move(presetsPath)),
         image_(image),
         slave_(image, o.faults, o.exceptionCode, std::chrono::milliseconds(o.slowMs)),
         boot_(o.boot),
@@ -64,12 +65,14 @@ class Simulator {
   void WriteStats();
   void ServeApplication(Clock::time_point now);
   void ServeBoot();
+  void StartApplication();
   Clock::duration CharTime(const SimLine& line) const {
     return std::chrono::duration_cast<Clock::duration>(std::chrono::nanoseconds(
         static_cast<long long>(line.BitsPerChar() * 1e9 / (line.baud > 0 ? line.baud : 9600))));
   }
 
   SimOptions& o_;
+  std::string presetsPath_;
   SimImage& image_;
   SimSlave slave_;
   BootloaderDevice boot_;
@@ -86,6 +89,7 @@ void Simulator::WriteStats() {
   auto stats = slave_.Stats();
   stats["snapshot"] = snapshot_;
   stats["boot_mode"] = bootMode_ ? 1 : 0;
+  stats["model"] = static_cast<uint64_t>(image_.Model());
   stats["vanished"] = vanished_ ? 1 : 0;
   if (o_.statsFile.empty()) {
     for (const auto& [k, v] : stats) std::cerr << k << ' ' << v << '\n';
@@ -201,7 +205,28 @@ void Simulator::ServeBoot() {
     if (o_.paced) start = std::max<Clock::time_point>(start, firstByte_ + CharTime(line) * static_cast<long long>(size));
     pty_.Write(reply.data(), reply.size(), o_.paced, line, start);
   }
-  if (boot_.LeaveRequested()) bootMode_ = false;
+  if (boot_.LeaveRequested()) StartApplication();
+}
+
+// The processor leaves its bootloader and runs the firmware in its program memory. Firmware
+// of another model answers as that model from its presets; the link settings live in the
+// controller's EEPROM and stay as they were, so the master finds it where it was.
+void Simulator::StartApplication() {
+  bootMode_ = false;
+  const int model = boot_.ImageModel();
+  if (model == 0) return;
+  if (model != image_.Model()) {
+    SimImage next(model, presetsPath_);
+    for (int tag : {SimImage::kTagNodeAddress, SimImage::kTagBaudCode, SimImage::kTagParityStopCode,
+                    SimImage::kTagAddressingMode, SimImage::kTagBaudCode2,
+                    SimImage::kTagParityStopCode2, SimImage::kTagPortId})
+      next.SetTag(tag, image_.Tag(tag));
+    image_ = std::move(next);
+    std::cout << "dravix-sim: the application restarted as model " << model << " ("
+              << ModelTableName(model) << ")" << std::endl;
+  }
+  // The base hardware's firmware keeps its model number where the bootloader tools read it.
+  if (model <= 3) boot_.SetEepromByte(BootloaderDevice::FirmwareModelAddress, static_cast<uint8_t>(model));
 }
 }  // namespace
 
@@ -219,7 +244,8 @@ int main(int argc, char** argv) {
   }
   InstallSignals();
   try {
-    SimImage image(options.model, options.presets.empty() ? DefaultPresets() : options.presets);
+    const std::string presets = options.presets.empty() ? DefaultPresets() : options.presets;
+    SimImage image(options.model, presets);
     if (options.address) image.SetTag(SimImage::kTagNodeAddress, static_cast<uint16_t>(*options.address));
     if (options.addressingMode) image.SetTag(SimImage::kTagAddressingMode, static_cast<uint16_t>(*options.addressingMode));
     if (options.portId) image.SetTag(SimImage::kTagPortId, static_cast<uint16_t>(*options.portId));
@@ -231,7 +257,7 @@ int main(int argc, char** argv) {
       image.SetTag(second ? SimImage::kTagParityStopCode2 : SimImage::kTagParityStopCode,
                    static_cast<uint16_t>(*options.parityCode));
     }
-    Simulator sim(options, image);
+    Simulator sim(options, image, presets);
     return sim.Serve();
   } catch (const std::exception& e) {
     std::cerr << "dravix-sim: " << e.what() << '\n';

@@ -16,6 +16,7 @@
 #include <deque>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -55,25 +56,45 @@ inline bool SleepUntil(const std::function<bool()>& cond, std::chrono::milliseco
   return true;
 }
 
-// Writes one register of the simulator through a master of its own, before the main window
-// opens the port (the controller's read-only identification words included, as a device
-// with other firmware would report them).
-inline bool WriteDeviceRegister(int16_t reg, int16_t value, int16_t slave = 1) {
+// One request of a master of the test's own to the simulator, while the main window does not
+// hold the port: the write of value to reg (when value is set) or the read of reg. The
+// register's word afterwards, -1 when the request failed.
+inline int32_t DeviceRegisterRequest(int16_t reg, std::optional<int16_t> value, int16_t slave = 1) {
   Mbaxp m;
   m.SetComPort(1);
   m.SetBaudRate(8);
   m.SetParity(0);
   m.SetStopBits(1);
   m.SetDataBits(1);
-  if (!m.OpenPort()) return false;
+  if (!m.OpenPort()) return -1;
   bool done = false, ok = false;
   QObject::connect(&m, &Mbaxp::RequestComplete, [&](int16_t) { done = ok = true; });
   QObject::connect(&m, &Mbaxp::RequestError, [&](int16_t, int16_t) { done = true; });
-  m.SetRegisterValue(1, 0, value);
-  if (!m.DefineWriteRequest(1, slave, reg, 1000) || !m.ExecuteRequest(1)) return false;
+  bool defined = false;
+  if (value) {
+    m.SetRegisterValue(1, 0, *value);
+    defined = m.DefineWriteRequest(1, slave, reg, 1000);
+  } else {
+    defined = m.DefineReadRequest(1, slave, reg, 1, 1000);
+  }
+  if (!defined || !m.ExecuteRequest(1)) return -1;
   PumpUntil([&] { return done; });
+  const int32_t word = ok ? int32_t(uint16_t(m.RegisterValue(1, 0))) : -1;
   m.ClosePort();
-  return ok;
+  return word;
+}
+
+// Writes one register of the simulator before the main window opens the port (the
+// controller's read-only identification words included, as a device with other firmware
+// would report them).
+inline bool WriteDeviceRegister(int16_t reg, int16_t value, int16_t slave = 1) {
+  return DeviceRegisterRequest(reg, value, slave) >= 0;
+}
+
+// Reads one register of the simulator while the main window does not hold the port; -1 when
+// the read failed.
+inline int32_t ReadDeviceRegister(int16_t reg, int16_t slave = 1) {
+  return DeviceRegisterRequest(reg, std::nullopt, slave);
 }
 
 class LinkTest : public ::testing::Test {
