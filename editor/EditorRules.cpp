@@ -1,7 +1,5 @@
 #include "editor/EditorRules.h"
 
-#include <QRegularExpression>
-
 #include <algorithm>
 
 #include "model/ClassDravix.h"
@@ -62,12 +60,6 @@ int IndexOfValue(const std::vector<LookupItem>& items, int32_t value) {
   return -1;
 }
 
-bool IsNumericText(const QString& text) {
-  static const QRegularExpression number(
-      QStringLiteral(R"(^\s*[+-]?(\d+\.?\d*|\.\d+)\s*$)"));
-  return number.match(text).hasMatch();
-}
-
 TextCheck CheckText(const ClassDravix& dx, int16_t editIndex, int16_t sourceIndex,
                     const QString& editText) {
   TextCheck check;
@@ -88,7 +80,7 @@ TextCheck CheckText(const ClassDravix& dx, int16_t editIndex, int16_t sourceInde
   };
 
   const QString number = Global::StripUnitsSuffix(dx, editText, sourceIndex);
-  if (!IsNumericText(number)) return refuseRange();
+  if (!Global::ReadTypedNumber(number)) return refuseRange();
   const int32_t raw = Global::EditTextToRaw(dx, number.trimmed(), sourceIndex);
   if (raw < p.Min || raw > p.Max) return refuseRange();
 

@@ -48,9 +48,6 @@ std::vector<LookupItem> LookupItems(const ClassDravix& dx, int16_t units, int32_
 // The index of the item standing for value, or -1 when the value has no item.
 int IndexOfValue(const std::vector<LookupItem>& items, int32_t value);
 
-// A plain decimal number: optional sign, digits with at most one ".", blanks around it.
-bool IsNumericText(const QString& text);
-
 struct TextCheck {
   enum Kind { Nothing, Commit, Refuse };
   Kind Result = Nothing;

@@ -561,23 +561,17 @@ bool FormParameters::eventFilter(QObject* watched, QEvent* event) {
     TreeView1_Click();
     return false;
   }
-  if (watched == Splitter) {
+  const QEvent::Type type = event->type();
+  if (watched == Splitter && (type == QEvent::MouseButtonPress || type == QEvent::MouseMove ||
+                              type == QEvent::MouseButtonRelease)) {
+    // Only a mouse event is one: the splitter sees paint, resize and other events too.
     const auto* me = static_cast<QMouseEvent*>(event);
-    const auto x = [me] { return me->position().x() * Twips::TwipsPerPixelX(); };
-    const auto y = [me] { return me->position().y() * Twips::TwipsPerPixelY(); };
-    switch (event->type()) {
-      case QEvent::MouseButtonPress:
-        Splitter_MouseDown(MouseButtonsCode(me->buttons()), x(), y());
-        return true;
-      case QEvent::MouseMove:
-        Splitter_MouseMove(MouseButtonsCode(me->buttons()), x(), y());
-        return true;
-      case QEvent::MouseButtonRelease:
-        Splitter_MouseUp(MouseButtonCode(me->button()), x(), y());
-        return true;
-      default:
-        break;
-    }
+    const double x = me->position().x() * Twips::TwipsPerPixelX();
+    const double y = me->position().y() * Twips::TwipsPerPixelY();
+    if (type == QEvent::MouseButtonPress) Splitter_MouseDown(MouseButtonsCode(me->buttons()), x, y);
+    else if (type == QEvent::MouseMove) Splitter_MouseMove(MouseButtonsCode(me->buttons()), x, y);
+    else Splitter_MouseUp(MouseButtonCode(me->button()), x, y);
+    return true;
   }
   return QWidget::eventFilter(watched, event);
 }

@@ -12,6 +12,7 @@
 #include <QTimer>
 
 #include <cmath>
+#include <optional>
 
 #include "mainwindow/MDIFormMain.h"
 #include "model/TextBoxFunctions.h"
@@ -27,18 +28,16 @@ struct BoxLimits {
 constexpr BoxLimits kPortLimits{"Com Port", 1, 255};
 constexpr BoxLimits kAddressLimits{"Modbus Address", 1, 247};
 
-bool Validate(QLineEdit* box, const BoxLimits& limits) {
-  if (TextBoxFunctions::ValidateNumericEntry(box, QString::fromLatin1(limits.fieldName),
-                                             limits.min, limits.max))
-    return true;
+// The box's number as a 16-bit integer, rounded half to even, when it holds a number within
+// its limits: read once, so the number checked is the number used. Otherwise the warning is
+// shown, the box's text selected and the focus left in it.
+std::optional<int16_t> BoxNumber(QLineEdit* box, const BoxLimits& limits) {
+  if (const auto value = TextBoxFunctions::NumericEntry(
+          box, QString::fromLatin1(limits.fieldName), limits.min, limits.max))
+    return int16_t(std::nearbyint(*value));
   TextBoxFunctions::SelectAllText(box);
   box->setFocus();
-  return false;
-}
-
-// A box's number as a 16-bit integer, rounded half to even; only called on validated text.
-int16_t BoxNumber(const QLineEdit* box) {
-  return int16_t(std::nearbyint(box->text().trimmed().toDouble()));
+  return std::nullopt;
 }
 
 }  // namespace
@@ -152,10 +151,12 @@ void FormCommunications::OptionParityStop_Click(int16_t Index) { chosenParitySto
 
 void FormCommunications::Timer1_Timer() { txtPort->setEnabled(!main_.Mbaxp1()->PortOpen()); }
 
-void FormCommunications::txtPort_Validate(bool& Cancel) { Cancel = !Validate(txtPort, kPortLimits); }
+void FormCommunications::txtPort_Validate(bool& Cancel) {
+  Cancel = !BoxNumber(txtPort, kPortLimits);
+}
 
 void FormCommunications::txtAddress_Validate(bool& Cancel) {
-  Cancel = !Validate(txtAddress, kAddressLimits);
+  Cancel = !BoxNumber(txtAddress, kAddressLimits);
 }
 
 bool FormCommunications::eventFilter(QObject* watched, QEvent* event) {
@@ -176,23 +177,19 @@ bool FormCommunications::eventFilter(QObject* watched, QEvent* event) {
   return QWidget::eventFilter(watched, event);
 }
 
-bool FormCommunications::ValidateBoxes() {
-  bool cancel = false;
-  if (txtPort->isEnabled()) txtPort_Validate(cancel);
-  if (!cancel) txtAddress_Validate(cancel);
-  return !cancel;
-}
-
 void FormCommunications::ApplyButton_Click() { Apply(); }
 
 bool FormCommunications::Apply() {
   // Nothing that is no port or no slave address reaches the link or the controller: an
-  // address of 0 written to the controller would leave it answering no one.
-  if (!ValidateBoxes()) return false;
-  main_.CommPort = BoxNumber(txtPort);
-  const int16_t address = BoxNumber(txtAddress);
-  if (main_.Mbaxp1()->PortOpen() && main_.DX.Model() != 0) ApplyToController(address);
-  else ApplyToPc(address);
+  // address of 0 written to the controller would leave it answering no one. The port box is
+  // read also while it is disabled, since its number is taken either way.
+  const auto port = BoxNumber(txtPort, kPortLimits);
+  if (!port) return false;
+  const auto address = BoxNumber(txtAddress, kAddressLimits);
+  if (!address) return false;
+  main_.CommPort = *port;
+  if (main_.Mbaxp1()->PortOpen() && main_.DX.Model() != 0) ApplyToController(*address);
+  else ApplyToPc(*address);
   return true;
 }
 

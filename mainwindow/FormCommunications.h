@@ -55,10 +55,8 @@ class FormCommunications : public QWidget {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
-  // Both boxes checked as on leaving them; false (warning shown, focus back in the box)
-  // when one holds no number within its limits.
-  bool ValidateBoxes();
-  // Apply; false when a box failed its check and nothing was applied.
+  // Apply; false when a box held no number within its limits (warning shown, focus back in
+  // the box) and nothing was applied.
   bool Apply();
   void ApplyToController(int16_t address);
   void ApplyToPc(int16_t address);

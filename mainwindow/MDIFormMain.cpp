@@ -305,9 +305,8 @@ bool MDIFormMain::CtrlKey() const {
 
 int16_t MDIFormMain::ReadInterval(int16_t baudRateCode) const {
   // A code the table does not know reads at the slowest line's interval.
-  if (baudRateCode < 0 || baudRateCode >= static_cast<int16_t>(ReadIntervalTable.size()))
-    return ReadIntervalTable[0];
-  return ReadIntervalTable[static_cast<size_t>(baudRateCode)];
+  const int index = ReadIntervalTable.Contains(baudRateCode) ? baudRateCode : ReadIntervalTable.LBound;
+  return ReadIntervalTable.Contains(index) ? ReadIntervalTable[index] : 0;
 }
 
 void MDIFormMain::MDIForm_Load(const QString& commandLine) {
@@ -329,7 +328,7 @@ void MDIFormMain::MDIForm_Load(const QString& commandLine) {
   SetCommStatus(QStringLiteral("Offline"));
   UpdateStatusBarPanels();
   SetStartupMenuState();
-  ReadIntervalTable = {1500, 700, 500, 300, 200};
+  InitArray::InitIntegerArray(ReadIntervalTable, {{1500, 700, 500, 300, 200}});
 
   FileAssociation::RegisterFileAssociation(QStringLiteral(".dx"), QStringLiteral("Dravix Link"),
                                            QStringLiteral("Dravix Parameter File"),

@@ -12,6 +12,7 @@
 
 #include "model/ClassDravix.h"
 #include "model/DravixHost.h"
+#include "model/InitArray.h"
 #include "platform/Mbaxp.h"
 
 class QAction;
@@ -230,7 +231,7 @@ class MDIFormMain : public QMainWindow, public DravixHost {
   void picStatusBarContainer_Resize();
 
   Mbaxp mbaxp1_;
-  std::array<int16_t, 5> ReadIntervalTable{};
+  InitArray::IndexedArray<int16_t> ReadIntervalTable;  // ms by baud code, filled at start-up
   int16_t activityPhase_ = 0;
   bool unloading_ = false;
   QString lastDialogFileName_;

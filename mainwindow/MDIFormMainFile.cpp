@@ -91,6 +91,7 @@ void MDIFormMain::mnuFileClose_Click() {
 }
 
 void MDIFormMain::mnuFileSave_Click(int Index) {
+  const QString dialogFileName = lastDialogFileName_;
   if (Index == 1 || CurrentFileName.isEmpty()) {
     const auto path = FileDialogs::GetSaveFileName(this, lastDialogFileName_);
     if (!path) return;
@@ -98,6 +99,9 @@ void MDIFormMain::mnuFileSave_Click(int Index) {
     CurrentFileName = *path;
   }
   if (DX.SaveFile(CurrentFileName) != 0) {
+    // The next dialog opens where the last good file was, not where saving failed (a
+    // folder such as /proc, whose files can block the dialog for good).
+    lastDialogFileName_ = dialogFileName;
     Ask(QStringLiteral("Error. File not saved!"), Global::MbExclamation);
     return;
   }

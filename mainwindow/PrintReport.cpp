@@ -52,6 +52,28 @@ QStringList WrapNotes(const QString& notes, int16_t wrapPosition) {
   return lines;
 }
 
+QString LongTimeFormat(const QLocale& locale) {
+  // The long format ends (or starts) with the time zone ("t"); the report's time has none.
+  // Quoted text is kept as it stands; brackets that held only the zone go with it, and so
+  // do the blanks that stood beside it.
+  const QString format = locale.timeFormat(QLocale::LongFormat);
+  QString kept;
+  bool quoted = false;
+  for (qsizetype i = 0; i < format.size(); ++i) {
+    const QChar c = format.at(i);
+    if (c == QLatin1Char('\'')) quoted = !quoted;
+    if (!quoted && c == QLatin1Char('t')) continue;
+    if (!quoted && c == QLatin1Char(')') && kept.endsWith(QLatin1Char('('))) {
+      kept.chop(1);
+      continue;
+    }
+    if (!quoted && c.isSpace() && (kept.isEmpty() || kept.back().isSpace())) continue;
+    kept += c;
+  }
+  while (!kept.isEmpty() && kept.back().isSpace()) kept.chop(1);
+  return kept;
+}
+
 bool RowIncluded(const ClassDravix& DX, int16_t tag, bool ModifiedOnly, bool HideLinked) {
   if (ModifiedOnly && DX.ParamValue(tag) == DX.ParamPreset(tag)) return false;
   if (ModifiedOnly && DX.ParamReadOnly(tag)) return false;
@@ -180,7 +202,8 @@ bool Print(QPrinter& printer, const ClassDravix& DX, bool ModifiedOnly, bool Hid
   canvas.CurrentX = LeftMargin;
   canvas.Print(QLocale::system().toString(QDate::currentDate(), QLocale::ShortFormat), true);
   canvas.CurrentX = LeftMargin;
-  canvas.Print(QLocale::system().toString(QTime::currentTime(), QLocale::LongFormat), true);
+  canvas.Print(QLocale::system().toString(QTime::currentTime(), LongTimeFormat(QLocale::system())),
+               true);
 
   QFont notesHeading = font;
   notesHeading.setUnderline(true);

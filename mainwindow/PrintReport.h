@@ -9,6 +9,7 @@
 #include <cstdint>
 
 class ClassDravix;
+class QLocale;
 class QPrinter;
 
 namespace Report {
@@ -21,6 +22,9 @@ QString AddLineWrap(const QString& TextStr, int16_t WrapPosition);
 // The notes as printed lines: each line of the notes wrapped with AddLineWrap, the space at a
 // break dropped, every other character printed exactly once. Empty notes give one empty line.
 QStringList WrapNotes(const QString& notes, int16_t wrapPosition);
+
+// The locale's long time format without its time zone, as the report prints the time.
+QString LongTimeFormat(const QLocale& locale);
 
 // Whether a tag's row is printed under the print options.
 bool RowIncluded(const ClassDravix& DX, int16_t tag, bool ModifiedOnly, bool HideLinked);

@@ -1,8 +1,12 @@
 #include "model/ClassBinaryBits.h"
 
+#include <cmath>
+#include <cstdint>
+#include <optional>
+
 // The members mirror each other through bit texts: a value is split into its places, the
-// text of "1"/"0" is built, and shifts and rotations work on that text. Out-of-range
-// arguments give 0 rather than an error.
+// text of "1"/"0" is built, and shifts and rotations work on that text. A computation that
+// does not fit its type gives 0 rather than an error.
 
 bool ClassBinaryBits::ValueToBitArray(int16_t* Elements, int64_t Value, int16_t Width) const {
   if (Width != 8 && Width != 16) return false;
@@ -53,14 +57,28 @@ QString ClassBinaryBits::HexStr(int32_t inval, int16_t sizeOf) const {
   return s;
 }
 
+namespace {
+
+// A number as a 32-bit operand of And / Or: the nearest whole number, halves to the even
+// one; nothing when it does not fit 32 bits (an overflow).
+std::optional<int32_t> AsOperand(double value) {
+  const double whole = std::nearbyint(value);
+  if (!(whole >= double(INT32_MIN) && whole <= double(INT32_MAX))) return std::nullopt;
+  return int32_t(whole);
+}
+
+}  // namespace
+
 int32_t ClassBinaryBits::ClearBit(int32_t X, int16_t n) const {
-  if (n < 0 || n > 30) return 0;
-  return X & (65535 - (int32_t(1) << n));
+  // 65535 - 2^n: for n = 31 the mask keeps bit 31; from n = 32 on it no longer fits.
+  const auto mask = AsOperand(65535.0 - std::ldexp(1.0, n));
+  return mask ? X & *mask : 0;
 }
 
 int32_t ClassBinaryBits::SetBit(int32_t X, int16_t n) const {
-  if (n < 0 || n > 30) return 0;
-  return X | (int32_t(1) << n);
+  // 2^n: from n = 31 on it no longer fits; a negative n gives a fraction that rounds to 0.
+  const auto bit = AsOperand(std::ldexp(1.0, n));
+  return bit ? X | *bit : 0;
 }
 
 int16_t ClassBinaryBits::ShiftRight_8(int16_t& X, int16_t Y) const {

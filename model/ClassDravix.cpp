@@ -4,13 +4,17 @@
 #include <QCoreApplication>
 
 #include "model/DravixHost.h"
+#include "model/InitArray.h"
 #include "platform/Mbaxp.h"
 
 ClassDravix::ClassDravix(const QString& presetsPath, DravixHost* host)
     : presetsPath_(presetsPath.isEmpty() ? DefaultPresetsPath() : presetsPath), host_(host) {
-  modelNameTable_ = {QStringLiteral("UNDEFINED"), QStringLiteral("DX5200-HVL"),
-                     QStringLiteral("DX5200-PID"), QStringLiteral("DX5200-WNDL"),
-                     QStringLiteral("DX5210-TPX")};
+  // Indexed by model number from 0.
+  InitArray::IndexedArray<QString> names;
+  InitArray::InitStringArray(names, {{QStringLiteral("UNDEFINED"), QStringLiteral("DX5200-HVL"),
+                                      QStringLiteral("DX5200-PID"), QStringLiteral("DX5200-WNDL"),
+                                      QStringLiteral("DX5210-TPX")}});
+  modelNameTable_ = std::move(names.Items);
   model_ = 0;
   modelsDefined_ = int16_t(modelNameTable_.size() - 1);
 }

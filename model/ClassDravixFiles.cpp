@@ -34,11 +34,11 @@ TableDef PropertiesTable() {
            {QStringLiteral("UserUnits"), FieldType::Text, 0}}};
 }
 
-// What a parameter file holds, read in full before the model is touched.
+// What a parameter file holds, read before the model is touched.
 struct FileContents {
   int16_t model = 0;
   int16_t valueCount = 0;
-  std::vector<int32_t> values;  // rows 0 .. valueCount-1 (as many as the file has)
+  std::vector<int32_t> values;  // rows 0 .. count-1 of those the model takes (as many as the file has)
   QString notes;
   QString userUnits;
 };
@@ -54,11 +54,12 @@ void ReadFileHeader(Database& db, FileContents& f) {
   f.valueCount = ReadInt16(*rs, QStringLiteral("Value"));
 }
 
-// The values, the notes and the user-defined unit.
-void ReadFileBody(Database& db, FileContents& f) {
+// The first `count` values, the notes and the user-defined unit. Rows beyond them are not
+// read, so whatever a row past the model's tags holds cannot stop the open.
+void ReadFileBody(Database& db, FileContents& f, int16_t count) {
   auto rs = db.OpenSnapshot(kSettings);
   rs->MoveFirst();
-  for (int16_t t = 0; t < f.valueCount && !rs->IsEOF(); ++t) {
+  for (int16_t t = 0; t < count && !rs->IsEOF(); ++t) {
     f.values.push_back(ReadInt32(*rs, QStringLiteral("Value")));
     rs->MoveNext();
   }
@@ -149,17 +150,10 @@ int16_t ClassDravix::OpenFile(const QString& FileName) {
     return 3;
   }
 
-  try {
-    ReadFileBody(*db, file);
-    db->Close();
-  } catch (const DatabaseError& e) {
-    Global::ShowMessage(e.Description(), Global::MbOk);
-    return 4;
-  }
-
-  // The file is read in full before the model changes: a model that does not load, or a
-  // file with fewer values than it claims, leaves the current model and its values as they
-  // were, and the file's values never land in a table of another model.
+  // The file's model and the values it gives are read before the model changes: a model
+  // that does not load, or a file with fewer values than it claims, leaves the current model
+  // and its values as they were, and the file's values never land in a table of another
+  // model.
   PresetsData presets;
   PresetsStage stage = PresetsStage::NotOpened;
   try {
@@ -173,6 +167,13 @@ int16_t ClassDravix::OpenFile(const QString& FileName) {
   if (count > presets.Count) {
     result = 1;
     count = presets.Count;
+  }
+  try {
+    ReadFileBody(*db, file, count);
+    db->Close();
+  } catch (const DatabaseError& e) {
+    Global::ShowMessage(e.Description(), Global::MbOk);
+    return 4;
   }
   if (int(file.values.size()) < count) {
     Global::ShowMessage(QStringLiteral("The file %1 holds %2 values, fewer than its value count %3.")

@@ -51,7 +51,9 @@ int32_t Render(const MessageRecord& m) {
   }
   QMessageBox box(MainWindow());
   box.setText(m.Prompt);
-  if (!m.Title.isNull()) box.setWindowTitle(m.Title);
+  // Without a title the platform's own caption is the application's name, which here is
+  // the name the settings are stored under: the program's title stands in for it.
+  box.setWindowTitle(m.Title.isNull() ? AppTitle() : m.Title);
   switch (m.Buttons & 0xF0) {
     case 16: box.setIcon(QMessageBox::Critical); break;
     case 32: box.setIcon(QMessageBox::Question); break;
@@ -89,12 +91,12 @@ const QRegularExpression& PlainDecimal() {
   return re;
 }
 
+// A finite number in any form the C locale reads ("." as the decimal point, exponents).
 std::optional<double> ReadNumber(const QString& text) {
   const QString t = text.trimmed();
   if (t.isEmpty()) return std::nullopt;
   bool ok = false;
-  double v = QLocale::c().toDouble(t, &ok);
-  if (!ok) v = QLocale::system().toDouble(t, &ok);
+  const double v = QLocale::c().toDouble(t, &ok);
   if (!ok || !std::isfinite(v)) return std::nullopt;
   return v;
 }
@@ -142,6 +144,12 @@ int32_t Saturate(long double v) {
 }  // namespace
 
 QString AppTitle() { return QStringLiteral("Dravix"); }
+
+std::optional<double> ReadTypedNumber(const QString& Text) {
+  const auto m = PlainDecimal().match(Text.trimmed());
+  if (!m.hasMatch() || (m.captured(2).isEmpty() && m.captured(3).isEmpty())) return std::nullopt;
+  return ReadNumber(Text);
+}
 
 MessageHandler SetMessageHandler(MessageHandler handler) {
   MessageHandler previous = std::move(Handler());
@@ -219,9 +227,19 @@ QString FormatWithUnits(const ClassDravix& DX, const QString& Text, int16_t Unit
 }
 
 QString StripUnitsSuffix(const ClassDravix& DX, const QString& Text, int16_t Tag) {
-  const int16_t u = DX.ParamUnits(Tag);
-  if (IsSuffixUnitCode(u) && !Text.isEmpty() && Text.right(1) == DX.ParamLookUp(u, 0))
-    return Text.left(Text.size() - 1);
+  // The text box opens holding the shown value, unit and all: the unit comes off whole,
+  // exactly as the display appends it (a leading blank included), so that the shown text
+  // reads back as the shown value. The unit the entry is shown with (a dependent's source's,
+  // a gate input's from the gate table) comes first, then the tag's own.
+  int16_t places = 0, shown = 0;
+  int32_t min = 0, max = 0;
+  bool isSigned = false;
+  DX.GetProperties(Tag, places, shown, min, max, isSigned);
+  for (const int16_t u : {shown, DX.ParamUnits(Tag)}) {
+    if (!IsSuffixUnitCode(u)) continue;
+    const QString unit = DX.ParamLookUp(u, 0);
+    if (!unit.isEmpty() && Text.endsWith(unit)) return Text.chopped(unit.size());
+  }
   return Text;
 }
 
@@ -235,7 +253,7 @@ QString FormatToParamDecimals(const ClassDravix& DX, const QString& Text, int16_
   const auto m = PlainDecimal().match(t);
   if (m.hasMatch() && !(m.captured(2).isEmpty() && m.captured(3).isEmpty()))
     return RoundDecimalDigits(m.captured(1), m.captured(2), m.captured(3), places);
-  // Other numeric forms (exponents, the locale's own separators): round in floating point.
+  // Other numeric forms (exponents): round in floating point.
   const auto number = ReadNumber(t);
   if (!number) return Text;
   const long double scaled = std::round((long double)*number * std::pow(10.0L, places));

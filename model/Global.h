@@ -40,7 +40,8 @@ using MessageHandler = std::function<int32_t(const MessageRecord&)>;
 MessageHandler SetMessageHandler(MessageHandler handler);
 
 // Shows Prompt with the Windows flags Buttons (0, 4, 35, 36, 48, 52, 64) and returns the
-// button pressed: 1 OK, 2 Cancel, 6 Yes, 7 No. A null Title leaves the default caption.
+// button pressed: 1 OK, 2 Cancel, 6 Yes, 7 No. A null Title leaves the default caption,
+// the program's title.
 int32_t ShowMessage(const QString& Prompt, int32_t Buttons = 0, const QString& Title = QString());
 // The same dialog for the few direct message boxes of the link path.
 int32_t ShowPlainMessage(const QString& Prompt, int32_t Buttons = 0,
@@ -55,10 +56,18 @@ int16_t FindFormIndex(const QString& Name);
 int32_t WordToUnsigned(int16_t Word);
 int16_t UnsignedToWord(int32_t Value);
 
+// A number as typed: blanks around it, an optional sign, digits with at most one "." as the
+// decimal point, in every locale. Nothing for any other text: no "nan", no infinity, no
+// number beyond a double, no exponent, no other decimal or group separator. The one reading
+// of typed numbers, so that a number that is checked is the number that is used.
+std::optional<double> ReadTypedNumber(const QString& Text);
+
 // Formatting and parsing of raw values.
 QString FormatScaled(int32_t Value, int16_t DecimalPlaces);
 QString FormatWithUnits(const ClassDravix& DX, const QString& Text, int16_t UnitCode,
                         int32_t Max);
+// Text without the unit text that the display appends to Tag's values, when Text ends with
+// it exactly (case and blanks included): the unit Tag is shown with, else Tag's own unit.
 QString StripUnitsSuffix(const ClassDravix& DX, const QString& Text, int16_t Tag);
 QString FormatToParamDecimals(const ClassDravix& DX, const QString& Text, int16_t Tag);
 // The digits of Text with its first "." removed, as an integer; nothing for an empty

@@ -7,6 +7,7 @@
 #include <QCoreApplication>
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <map>
 #include <memory>
 #include <string>
@@ -38,7 +39,12 @@ void BM_Read32Paced(benchmark::State& state) {
   std::map<int, int64_t> byCode;
   for (auto _ : state) {
     m.ExecuteRequest(1);
-    while (m.RequestBusy(1)) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (m.RequestBusy(1) && std::chrono::steady_clock::now() < deadline) {
+    }
+    if (m.RequestBusy(1)) {
+      state.SkipWithError("a read did not end");
+      break;
     }
     if (const int16_t code = m.RequestResult(1)) {
       ++failures;

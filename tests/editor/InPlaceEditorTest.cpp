@@ -11,6 +11,7 @@
 
 #include "EditorFixture.h"
 #include "editor/ParamListView.h"
+#include "tests/support/TestPaths.h"
 
 namespace {
 
@@ -151,6 +152,7 @@ TEST_F(InPlaceEditor, RefusalsAtTheDoubleClickInTheirOrder) {
 TEST_F(InPlaceEditor, TypedEntriesAreScaledCheckedAndCommitted) {
   LoadEditorModel();
   const QString range20 = QStringLiteral("Please enter a value between 0.00% and 100.00%");
+  const QString range22 = QStringLiteral("Please enter a value between -50.0 and 50.0");
   struct Case {
     int16_t tag;
     QString typed;
@@ -166,10 +168,24 @@ TEST_F(InPlaceEditor, TypedEntriesAreScaledCheckedAndCommitted) {
       {20, "abc", Qt::Key_Enter, 5000, "", range20},
       {20, "-0.01", Qt::Key_Tab, 5000, "", range20},
       {20, "100", Qt::Key_Escape, 5000, "50.00%", ""},  // Esc drops the entry
-      {21, "50Hz", Qt::Key_Return, 0, "", "Please enter a value between 0Hz and 1000Hz"},
-      {21, "50", Qt::Key_Return, 50, "50Hz", ""},
+      {20, "50pc", Qt::Key_Return, 5000, "", range20},  // a suffix the display never writes
+      {20, "50%%", Qt::Key_Return, 5000, "", range20},
+      {21, "50Hz", Qt::Key_Return, 50, "50Hz", ""},     // the unit as the display writes it
+      {21, "60 Hz", Qt::Key_Return, 60, "60Hz", ""},
+      {21, "70hz", Qt::Key_Return, 60, "", "Please enter a value between 0Hz and 1000Hz"},
+      {21, "70H", Qt::Key_Return, 60, "", "Please enter a value between 0Hz and 1000Hz"},
       {22, "-12.25", Qt::Key_Return, -123, "-12.3", ""},  // halves away from zero
-      {22, "1e2", Qt::Key_Return, -123, "", "Please enter a value between -50.0 and 50.0"},
+      {22, "1e2", Qt::Key_Return, -123, "", range22},
+      // Texts that are no finite number, and separators other than ".", in any locale.
+      {22, "nan", Qt::Key_Return, -123, "", range22},
+      {22, "NaN", Qt::Key_Return, -123, "", range22},
+      {22, "inf", Qt::Key_Return, -123, "", range22},
+      {22, "-inf", Qt::Key_Return, -123, "", range22},
+      {22, "1e999", Qt::Key_Return, -123, "", range22},
+      {22, "2,5", Qt::Key_Return, -123, "", range22},
+      {22, "   ", Qt::Key_Return, -123, "", range22},
+      {22, "- 5", Qt::Key_Return, -123, "", range22},
+      {22, "+5", Qt::Key_Return, 50, "5.0", ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.tag << " '" << c.typed.toStdString() << "'");
@@ -195,6 +211,50 @@ TEST_F(InPlaceEditor, TypedEntriesAreScaledCheckedAndCommitted) {
     }
   }
   EXPECT_TRUE(dx_->FileChangesNeedSaving());
+}
+
+// The text box opens holding the Value cell's text, unit included; Enter without typing gives
+// the same value back for every unit text the display appends: one character, two without a
+// blank, with a leading blank, the user-defined unit, and a gate input's unit from the gate
+// table. The build's presets and unit texts.
+TEST_F(InPlaceEditor, EnterWithoutTypingGivesTheShownValueBack) {
+  struct Case {
+    int16_t tag;
+    int32_t value;
+    QString cell;
+  };
+  const struct {
+    int16_t model;
+    std::vector<std::pair<int16_t, int32_t>> polled;  // values the device reported first
+    QString userUnits;                                 // null: the presets' own
+    std::vector<Case> cases;
+  } models[] = {
+      {2, {}, QString(),
+       {{27, -1234, "-12.34%"}, {25, 5, "0.05 s"}, {63, 1234, "1234 Hz"}, {182, 250, "2.50 Inches"}}},
+      {2, {{254, 25}}, QStringLiteral("in "), {{262, 125, "12.5 s"}, {182, 7, "0.07in "}}},
+      {4, {}, QString(), {{60, 45, "4.5mA"}, {19, 600, "60.0 s"}, {50, 1, "0.01%"}}},
+  };
+  for (const auto& m : models) {
+    form_.reset();
+    ASSERT_NO_FATAL_FAILURE(LoadPresetsFile(TestPaths::PresetsFile(), m.model, nullptr));
+    for (const auto& [tag, value] : m.polled) dx_->ParamUpdate(tag, value);
+    if (!m.userUnits.isNull()) dx_->DefineUserUnits(m.userUnits);
+    for (const Case& c : m.cases) {
+      SCOPED_TRACE(testing::Message() << "model " << m.model << " tag " << c.tag);
+      messages_.clear();
+      dx_->ParamUpdate(c.tag, c.value);
+      Tick();
+      ASSERT_EQ(Cell(c.tag, kValue), c.cell);
+      DoubleClickCell(c.tag, kValue);
+      ASSERT_TRUE(form_->Text1->isVisible());
+      EXPECT_EQ(form_->Text1->text(), c.cell);
+      QTest::keyClick(form_->Text1, Qt::Key_Return);
+      EXPECT_TRUE(messages_.empty()) << (messages_.empty() ? QString() : messages_[0].Prompt).toStdString();
+      if (form_->Text1->isVisible()) QTest::keyClick(form_->Text1, Qt::Key_Escape);
+      EXPECT_EQ(dx_->ParamValue(c.tag), c.value);
+    }
+    EXPECT_FALSE(dx_->FileChangesNeedSaving()) << "the same value changes nothing";
+  }
 }
 
 TEST_F(InPlaceEditor, EmptyTextCommitsNothingAndAClickElsewhereCommits) {

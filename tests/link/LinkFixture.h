@@ -4,6 +4,7 @@
 // and answered from a script, and the read/write question answered by clicking its button.
 #include <QApplication>
 #include <QFile>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 #include <QTimer>
@@ -16,6 +17,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <thread>
 #include <vector>
 
 #include "mainwindow/FormReadWritePrompt.h"
@@ -42,6 +44,17 @@ inline bool PumpUntil(const std::function<bool()>& cond, std::chrono::millisecon
 }
 
 inline void Pump(std::chrono::milliseconds d) { PumpUntil([] { return false; }, d); }
+
+// Waits until cond holds without running the event loop (as the boot-mode entry polls);
+// false at the limit.
+inline bool SleepUntil(const std::function<bool()>& cond, std::chrono::milliseconds limit = 30s) {
+  const auto deadline = std::chrono::steady_clock::now() + limit;
+  while (!cond()) {
+    if (std::chrono::steady_clock::now() > deadline) return false;
+    std::this_thread::sleep_for(1ms);
+  }
+  return true;
+}
 
 // One request of a master of the test's own to the simulator, while the main window does not
 // hold the port: the write of value to reg (when value is set) or the read of reg. The
@@ -98,6 +111,7 @@ class LinkTest : public ::testing::Test {
   }
 
   void TearDown() override {
+    delete questionAnswerer_.data();
     window.reset();
     sim.reset();
     Global::SetMessageHandler(previousHandler_);
@@ -126,13 +140,22 @@ class LinkTest : public ::testing::Test {
 
   ClassDravix& DX() { return window->DX; }
 
-  // Answers the next read/write question by clicking the button with this key; a button
-  // that cannot be pressed leaves the question open, and Cancel then ends it.
-  void AnswerQuestion(const QString& key) {
+  // Answers the next read/write question, asked within the limit, by clicking the button
+  // with this key; a button that cannot be pressed leaves the question open, and Cancel then
+  // ends it.
+  void AnswerQuestion(const QString& key, std::chrono::milliseconds limit = 30s) {
     questionAsked = false;
+    delete questionAnswerer_.data();
     auto* timer = new QTimer;
+    questionAnswerer_ = timer;
     timer->setInterval(5);
-    QObject::connect(timer, &QTimer::timeout, [this, timer, key] {
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    QObject::connect(timer, &QTimer::timeout, [this, timer, key, deadline] {
+      if (std::chrono::steady_clock::now() > deadline) {
+        timer->stop();
+        timer->deleteLater();
+        return;
+      }
       for (QWidget* w : QApplication::topLevelWidgets()) {
         auto* prompt = qobject_cast<FormReadWritePrompt*>(w);
         if (!prompt || !prompt->isVisible()) continue;
@@ -230,6 +253,7 @@ class LinkTest : public ::testing::Test {
 
  private:
   Global::MessageHandler previousHandler_;
+  QPointer<QTimer> questionAnswerer_;
 };
 
 }  // namespace LinkTesting

@@ -1,7 +1,6 @@
 // Following the device's link settings after it acknowledged a write of one of them: new
 // baud and parity codes on either port, a new address or addressing mode, the return to the
 // preset settings, and a port that does not reopen.
-#include <QThread>
 
 #include "link/MbaxpSupport.h"
 #include "tests/link/LinkFixture.h"
@@ -133,7 +132,7 @@ TEST_F(LinkFollowTest, APortThatDoesNotReopenIsShownAndTheLinkGoesOffline) {
   DX().SetParamValue(134, 5);
   // The device acknowledges the write and then disappears, before the main window handles
   // the acknowledgement and reopens the port.
-  while (window->Mbaxp1()->RequestBusy(0)) QThread::msleep(1);
+  ASSERT_TRUE(SleepUntil([&] { return !window->Mbaxp1()->RequestBusy(0); }));
   sim->Stop();
   ASSERT_TRUE(PumpUntil([&] { return !window->Mbaxp1()->PortOpen(); }));
   EXPECT_EQ(window->ModbusAddress, 5);

@@ -1,6 +1,8 @@
 // The link settings window on both of its paths: offline it sets the PC side, online with a
 // model loaded it writes the controller's link parameters and the link follows them.
 #include <QLineEdit>
+#include <QLocale>
+#include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
 
@@ -129,6 +131,78 @@ TEST_F(LinkSettingsDialogTest, ApplyTakesNothingWhileABoxHoldsNoValidAddress) {
   EXPECT_NE(window->CommunicationsWindow(), nullptr) << "stays open to correct the box";
 }
 
+// Texts that are no number within a box's limits, as typed into either box: the warning,
+// and nothing reaches the main window's settings or the Modbus master. Run in the test's
+// own locale and again, by the test after it, under a locale whose decimal point is ",".
+TEST_F(LinkSettingsDialogTest, OkWithATextThatIsNoNumberSetsNothing) {
+  if (qEnvironmentVariableIsSet("DRAVIX_TEST_DECIMAL_COMMA")) {
+    ASSERT_EQ(QLocale::system().decimalPoint(), QStringLiteral(","));
+  }
+  StartWindow();
+  FormCommunications* f = Open();
+  ASSERT_NE(f, nullptr);
+  const char* const refused[] = {"nan", "NaN", "inf", "-inf", "+inf", "1e999", "1e2", "2,5",
+                                 "1,000", "", "   ", "+", "-", "- 5", "-5", "0x10", "5 5"};
+  for (const bool portBox : {false, true}) {
+    for (const char* text : refused) {
+      SCOPED_TRACE(testing::Message() << (portBox ? "port" : "address") << " '" << text << "'");
+      messages.clear();
+      f->txtPort->setText(QStringLiteral("2"));
+      f->txtAddress->setText(QStringLiteral("9"));
+      (portBox ? f->txtPort : f->txtAddress)->setText(QString::fromLatin1(text));
+      f->OptionBaud[2]->click();
+      f->OKButton->click();
+      EXPECT_EQ(messages.size(), 1u);
+      if (!messages.empty()) {
+        EXPECT_EQ(messages[0].Prompt,
+                  portBox ? QStringLiteral("Please enter a numeric value between\r\n1 and 255 for Com Port.")
+                          : QStringLiteral("Please enter a numeric value between\r\n1 and 247 for Modbus Address."));
+      }
+      EXPECT_EQ(window->CommPort, 1);
+      EXPECT_EQ(window->ModbusAddress, 1);
+      EXPECT_EQ(window->BaudRateCode, 4);
+      EXPECT_EQ(window->Mbaxp1()->ComPort(), 1);
+      EXPECT_EQ(window->Mbaxp1()->BaudRate(), window->GetMbaxpBaudRate(4));
+      ASSERT_EQ(f, window->CommunicationsWindow()) << "stays open to correct the box";
+    }
+  }
+  // What passes is what is used: signs, blanks, and a fraction rounded half to even.
+  const struct {
+    const char* port;
+    const char* address;
+    int16_t commPort, modbusAddress;
+  } accepted[] = {{"+3", " 12 ", 3, 12}, {"2.5", "246.5", 2, 246}, {"3.5", "1.5", 4, 2}};
+  for (const auto& c : accepted) {
+    SCOPED_TRACE(testing::Message() << c.port << " / " << c.address);
+    messages.clear();
+    f->txtPort->setText(QString::fromLatin1(c.port));
+    f->txtAddress->setText(QString::fromLatin1(c.address));
+    f->ApplyButton->click();
+    EXPECT_TRUE(messages.empty());
+    EXPECT_EQ(window->CommPort, c.commPort);
+    EXPECT_EQ(window->ModbusAddress, c.modbusAddress);
+    EXPECT_EQ(window->Mbaxp1()->ComPort(), c.commPort);
+  }
+}
+
+TEST_F(LinkSettingsDialogTest, OkWithATextThatIsNoNumberSetsNothingUnderADecimalCommaLocale) {
+  // The locale is read when the program starts: the test above runs again in a process of
+  // its own whose locale writes 2.5 as "2,5".
+  QProcess child;
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert(QStringLiteral("LC_ALL"), QStringLiteral("de_DE.UTF-8"));
+  env.insert(QStringLiteral("DRAVIX_TEST_DECIMAL_COMMA"), QStringLiteral("1"));
+  child.setProcessEnvironment(env);
+  child.setProcessChannelMode(QProcess::MergedChannels);
+  child.start(QCoreApplication::applicationFilePath(),
+              {QStringLiteral("--gtest_filter=LinkSettingsDialogTest.OkWithATextThatIsNoNumberSetsNothing")});
+  ASSERT_TRUE(child.waitForFinished(120000)) << "the test under a decimal comma did not end";
+  const QString output = QString::fromLocal8Bit(child.readAll());
+  EXPECT_EQ(child.exitStatus(), QProcess::NormalExit);
+  EXPECT_EQ(child.exitCode(), 0) << output.toStdString();
+  EXPECT_TRUE(output.contains(QStringLiteral("[  PASSED  ] 1 test."))) << output.toStdString();
+}
+
 TEST_F(LinkSettingsDialogTest, OnlineApplyWritesTheControllerAndTheLinkFollows) {
   ASSERT_NO_FATAL_FAILURE(Online({"--model", "2"}));
   FormCommunications* f = Open();
@@ -159,6 +233,29 @@ TEST_F(LinkSettingsDialogTest, OnlineApplyOfTheHeldSettingsSendsNothing) {
   f->ApplyButton->click();
   ASSERT_TRUE(WaitRefresh());
   EXPECT_EQ(WritesSince(from), 0u);
+}
+
+TEST_F(LinkSettingsDialogTest, OnlineATextThatIsNoAddressWritesNothing) {
+  ASSERT_NO_FATAL_FAILURE(Online({"--model", "2"}));
+  FormCommunications* f = Open();
+  ASSERT_NE(f, nullptr);
+  for (const char* text : {"nan", "inf", "1e999", "2,5", "0", "   "}) {
+    SCOPED_TRACE(text);
+    messages.clear();
+    const size_t from = outcomes.size();
+    f->txtAddress->setText(QString::fromLatin1(text));
+    f->OptionBaud[2]->click();
+    f->ApplyButton->click();
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].Prompt,
+              QStringLiteral("Please enter a numeric value between\r\n1 and 247 for Modbus Address."));
+    ASSERT_TRUE(WaitRefresh());
+    EXPECT_EQ(WritesSince(from), 0u);
+    EXPECT_EQ(DX().ParamValue(ClassDravix::TagNodeAddress), 1);
+    EXPECT_EQ(DX().ParamValue(ClassDravix::TagBaudCode), 4);
+    EXPECT_EQ(window->ModbusAddress, 1);
+    EXPECT_EQ(window->BaudRateCode, 4);
+  }
 }
 
 TEST_F(LinkSettingsDialogTest, OnlineOnlyTheAddressChangedWritesOnlyTheAddress) {

@@ -2,7 +2,9 @@
 // caption, and the close box taking the path of File > Exit.
 #include "tests/mainwindow/MainWindowFixture.h"
 
+#include <QDir>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QRadioButton>
 
 #include "mainwindow/FormSelectModel.h"
@@ -250,6 +252,81 @@ TEST_F(FileCommandsTest, SaveAsIntoAnUnwritableFolderKeepsTheOldFileAndCaption) 
   // The file saved before is untouched and still opens.
   ClassDravix reread(TestPaths::PresetsFile());
   EXPECT_EQ(reread.OpenFile(first), 0);
+}
+
+// A save that failed leaves the file dialogs where they last led to a file, not where the
+// save failed; a file chosen in /proc does not make the next dialog open there.
+TEST_F(FileCommandsTest, TheNextDialogOpensWhereTheLastGoodFileWas) {
+  StartWithChangedModel();
+  const QString first = Path("first.dx");
+  fileAnswers = {first};
+  window->mnuFileSave_Click(1);
+  ASSERT_EQ(Prompts().back(), "File saved successfully.");
+  {
+    QFile file(Path("plain-file"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  }
+  for (const QString& failing : {QStringLiteral("/proc/dravix.dx"), Path("plain-file/second.dx")}) {
+    SCOPED_TRACE(failing.toStdString());
+    messages.clear();
+    fileAnswers = {failing, ""};
+    window->mnuFileSave_Click(1);
+    ASSERT_EQ(Prompts(), std::vector<QString>{"Error. File not saved!"});
+    EXPECT_EQ(window->CurrentFileName, failing);
+    dialogStarts.clear();
+    window->mnuFileSave_Click(1);  // Save As again, cancelled
+    ASSERT_EQ(dialogStarts.size(), 1u);
+    EXPECT_EQ(dialogStarts[0].toStdString(), first.toStdString());
+  }
+
+  // An open chosen in /proc fails; the next dialog opens in the home folder, not in /proc.
+  messages.clear();
+  answers = {Global::IdNo};  // do not save the changes first
+  fileAnswers = {"/proc/version"};
+  window->mnuFileOpen_Click();
+  ASSERT_FALSE(messages.empty());
+  EXPECT_EQ(messages.back().Prompt, "Error opening file!");
+  dialogStarts.clear();
+  fileAnswers = {""};
+  window->mnuFileSave_Click(1);
+  ASSERT_EQ(dialogStarts.size(), 1u);
+  EXPECT_EQ(dialogStarts[0].toStdString(), QDir::homePath().toStdString());
+}
+
+// Where a dialog opens for the name it showed last: never in a folder of a pseudo file
+// system, whose files can block for good when the dialog reads them (/proc/kmsg).
+TEST(FileDialogStart, NeverInAFolderWhoseFilesBlockWhenRead) {
+  QTemporaryDir temp;
+  ASSERT_TRUE(temp.isValid());
+  const QString kept = temp.filePath("set.dx");
+  ASSERT_TRUE(QFile::link("/proc", temp.filePath("to-proc")));
+  ASSERT_TRUE(QFile::link("/sys/kernel", temp.filePath("to-sys")));
+  const struct {
+    QString last;
+    QString start;
+  } cases[] = {
+      {kept, kept},
+      {temp.filePath("missing/set.dx"), temp.filePath("missing/set.dx")},
+      {"/proc/kmsg", QDir::homePath()},
+      {"/proc/self/fd/set.dx", QDir::homePath()},
+      {"/proc/dravix.dx", QDir::homePath()},
+      {"/sys/kernel/set.dx", QDir::homePath()},
+      {"/dev/set.dx", QDir::homePath()},
+      {"/dev/pts/set.dx", QDir::homePath()},
+      {temp.filePath("to-proc/kmsg"), QDir::homePath()},
+      {temp.filePath("to-sys/set.dx"), QDir::homePath()},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.last.toStdString());
+    EXPECT_EQ(FileDialogs::StartFileName(c.last).toStdString(), c.start.toStdString());
+  }
+  // No name yet: the working folder, unless it is such a folder itself.
+  const QString working = QDir::currentPath();
+  ASSERT_TRUE(QDir::setCurrent(temp.path()));
+  EXPECT_EQ(FileDialogs::StartFileName(QString()).toStdString(), "");
+  ASSERT_TRUE(QDir::setCurrent("/proc"));
+  EXPECT_EQ(FileDialogs::StartFileName(QString()).toStdString(), QDir::homePath().toStdString());
+  ASSERT_TRUE(QDir::setCurrent(working));
 }
 
 TEST_F(FileCommandsTest, CloseOffersToSaveAndClearsFileAndModelPanel) {

@@ -8,12 +8,14 @@
 #include <QDir>
 #include <QTimer>
 #include <QFile>
+#include <QPointer>
 #include <QStandardPaths>
 #include <QPrinter>
 #include <QString>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <deque>
 #include <functional>
 #include <memory>
@@ -26,17 +28,34 @@
 #include "platform/SettingsStore.h"
 #include "tests/support/TestPaths.h"
 
-// Runs action on the next modal dialog as soon as its modal show has started.
-inline void OnNextModal(std::function<void(QDialog*)> action) {
+// The answerers of OnNextModal still waiting for their dialog; the fixture ends them with
+// the test, so that none answers a dialog of a later test.
+inline std::vector<QPointer<QTimer>>& PendingModalAnswerers() {
+  static std::vector<QPointer<QTimer>> timers;
+  return timers;
+}
+
+// Runs action on the next modal dialog as soon as its modal show has started, within the
+// limit. No test is left waiting on the dialog: one that the action leaves open is rejected,
+// and that is a failure.
+inline void OnNextModal(std::function<void(QDialog*)> action,
+                        std::chrono::milliseconds limit = std::chrono::seconds(30)) {
   auto* timer = new QTimer;
   timer->setInterval(5);
-  QObject::connect(timer, &QTimer::timeout, [timer, action] {
-    if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
-      timer->stop();
-      timer->deleteLater();
-      action(dialog);
+  const auto deadline = std::chrono::steady_clock::now() + limit;
+  QObject::connect(timer, &QTimer::timeout, [timer, action, deadline] {
+    QPointer<QDialog> dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+    if (!dialog && std::chrono::steady_clock::now() < deadline) return;
+    timer->stop();
+    timer->deleteLater();
+    if (!dialog) return;  // none came: the test's own checks tell
+    action(dialog);
+    if (dialog && dialog->isVisible()) {
+      ADD_FAILURE() << "the answer left the dialog " << dialog->objectName().toStdString() << " open";
+      dialog->reject();
     }
   });
+  PendingModalAnswerers().push_back(timer);
   timer->start();
 }
 
@@ -68,8 +87,9 @@ class MainWindowTest : public ::testing::Test {
       return answer;
     });
     previousAnswerer_ = FileDialogs::SetAnswerer(
-        {[this](FileDialogs::Kind kind, const QString&) -> std::optional<QString> {
+        {[this](FileDialogs::Kind kind, const QString& start) -> std::optional<QString> {
            dialogs.push_back(kind);
+           dialogStarts.push_back(start);
            if (fileAnswers.empty()) return std::nullopt;
            const QString answer = fileAnswers.front();
            fileAnswers.pop_front();
@@ -86,6 +106,8 @@ class MainWindowTest : public ::testing::Test {
   }
 
   void TearDown() override {
+    for (const QPointer<QTimer>& timer : PendingModalAnswerers()) delete timer.data();
+    PendingModalAnswerers().clear();
     window.reset();
     Global::SetMessageHandler(previousHandler_);
     FileDialogs::SetAnswerer(previousAnswerer_);
@@ -135,6 +157,7 @@ class MainWindowTest : public ::testing::Test {
   std::vector<Global::MessageRecord> messages;
   std::deque<int32_t> answers;
   std::vector<FileDialogs::Kind> dialogs;
+  std::vector<QString> dialogStarts;  // the name each file dialog opened at
   std::deque<QString> fileAnswers;  // "" answers Cancel
   int printerDialogs = 0;
   int printerCopies = 0;

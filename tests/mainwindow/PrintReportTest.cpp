@@ -4,6 +4,8 @@
 #include "tests/mainwindow/MainWindowFixture.h"
 
 #include <QCheckBox>
+#include <QDateTime>
+#include <QLocale>
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
@@ -12,6 +14,8 @@
 #include "mainwindow/FormPrintOptions.h"
 #include "mainwindow/PrintReport.h"
 #include "model/ClassDravix.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -96,6 +100,24 @@ TEST(ReportWrap, AddLineWrapKeepsTheOriginalBreaks) {
   EXPECT_EQ(Report::AddLineWrap(" " + QString(90, 'x'), 77), "");
 }
 
+// The locale's long time format less its time zone, and what a rest of it would leave.
+TEST(ReportTime, LongTimeFormatWithoutTheTimeZone) {
+  const struct {
+    const char* locale;
+    const char* text;  // 11:40:16 in the morning
+  } cases[] = {
+      {"C", "11:40:16"},          {"en_US", "11:40:16 AM"},   {"de_DE", "11:40:16"},
+      {"zh_CN", "11:40:16"},      {"fi_FI", "11.40.16"},      {"bg_BG", "11:40:16 ч."},
+      {"ja_JP", "11時40分16秒"},  {"fa_IR", "۱۱:۴۰:۱۶"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.locale);
+    const QLocale locale(QString::fromLatin1(c.locale));
+    EXPECT_EQ(locale.toString(QTime(11, 40, 16), Report::LongTimeFormat(locale)).toStdString(),
+              std::string(c.text));
+  }
+}
+
 class ReportTest : public MainWindowTest {
  protected:
   void SetUp() override {
@@ -118,10 +140,28 @@ class ReportTest : public MainWindowTest {
 
 TEST_F(ReportTest, AllParametersOnNumberedPagesWithTitleBlock) {
   dx->SetFileNotes("Commissioned at plant 3 by the night shift.");
+  const QDateTime before = QDateTime::currentDateTime();
   const QString text = PrintToText(false, false);
+  const QDateTime after = QDateTime::currentDateTime();
   ASSERT_FALSE(text.isEmpty()) << "pdftotext gave nothing";
   EXPECT_TRUE(text.contains("Dravix Parameters"));
   EXPECT_TRUE(text.contains("Pellucor SW Version: 1.0.0"));
+  // The version line is followed by the date and the time as the locale writes them, the
+  // time without a time zone.
+  const QStringList lines = text.split('\n');
+  const auto version = std::find_if(lines.begin(), lines.end(), [](const QString& line) {
+    return line.trimmed() == "Pellucor SW Version: 1.0.0";
+  });
+  ASSERT_TRUE(version != lines.end() && lines.end() - version > 2);
+  const QString date = (version + 1)->trimmed(), time = (version + 2)->trimmed();
+  QStringList dates, times;
+  for (QDateTime t = before.addSecs(-1); t <= after.addSecs(1); t = t.addSecs(1)) {
+    dates << QLocale::system().toString(t.date(), QLocale::ShortFormat);
+    times << QLocale::system().toString(t.time(), Report::LongTimeFormat(QLocale::system()));
+  }
+  EXPECT_TRUE(dates.contains(date)) << date.toStdString();
+  EXPECT_TRUE(times.contains(time)) << time.toStdString();
+  EXPECT_FALSE(time.contains(QDateTime::currentDateTime().timeZoneAbbreviation())) << time.toStdString();
   EXPECT_TRUE(text.contains("Notes:"));
   EXPECT_TRUE(text.contains("Commissioned at plant 3 by the night shift."));
 

@@ -24,9 +24,39 @@ TEST(ClassBinaryBits, SingleBitsAndTexts) {
   EXPECT_EQ(b.BitsStr(65535, 16), QString(16, QLatin1Char('1')));
   EXPECT_EQ(b.HexStr(171, 8), QStringLiteral("AB"));
   EXPECT_EQ(b.HexStr(171, 16), QStringLiteral("00AB"));
-  EXPECT_EQ(b.ClearBit(65536 + 5, 0), 4);
-  EXPECT_EQ(b.SetBit(4, 0), 5);
-  EXPECT_EQ(b.SetBit(0, 15), 32768);
+}
+
+// ClearBit is X And (65535 - 2^n), SetBit X Or 2^n, for every bit number: a fractional
+// operand of And / Or is taken as the nearest whole number (halves to the even one), and an
+// operand beyond 32 bits is an overflow, which the members answer with 0.
+TEST(ClassBinaryBits, ClearBitAndSetBitFollowTheirFormulaForEveryBitNumber) {
+  const ClassBinaryBits b;
+  const struct {
+    int32_t x;
+    int16_t n;
+    int32_t cleared, set;
+  } cases[] = {
+      {65536 + 5, 0, 4, 65536 + 5},           // bits above 15 are cleared too
+      {4, 0, 4, 5},
+      {0, 15, 0, 32768},
+      {-1, 0, 65534, -1},                     // a negative X: its low 16 bits stay
+      {-8, 0, 65528, -7},
+      {0x7FFFFFFF, 16, 0x7FFFFFFF, 0x7FFFFFFF},  // 65535 - 2^16 = -1 keeps every bit
+      {0x7FFFFFFF, 17, 0x7FFEFFFF, 0x7FFFFFFF},
+      {0, 30, 0, 0x40000000},
+      {-1, 31, int32_t(0x8000FFFF), 0},       // 65535 - 2^31 fits 32 bits; 2^31 does not
+      {12345, 31, 12345, 0},
+      {-1, 32, 0, 0},                         // both operands beyond 32 bits
+      {-1, 100, 0, 0},
+      {-1, -1, 65534, -1},                    // 65534.5 -> 65534; 0.5 -> 0
+      {0xFFFF, -2, 0xFFFF, 0xFFFF},           // 65534.75 -> 65535; 0.25 -> 0
+      {0x12345, -30, 0x2345, 0x12345},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.x << ", bit " << c.n);
+    EXPECT_EQ(b.ClearBit(c.x, c.n), c.cleared);
+    EXPECT_EQ(b.SetBit(c.x, c.n), c.set);
+  }
 }
 
 TEST(ClassBinaryBits, ShiftsAndRotations) {

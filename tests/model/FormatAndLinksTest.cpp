@@ -101,19 +101,34 @@ TEST_F(FormatTest, EditTextToRawRoundsHalvesAwayFromZero) {
   }
 }
 
-TEST_F(FormatTest, StripUnitsSuffixRemovesOnlyAOneCharacterOwnUnit) {
+// The unit text comes off exactly as the display appends it, whatever its length: the unit
+// the entry is shown with (a dependent's source's unit) and the tag's own.
+TEST_F(FormatTest, StripUnitsSuffixRemovesTheUnitAsTheDisplayAppendsIt) {
   tables[1][20].Units = 1;   // "%"
   tables[1][21].Units = 2;   // lookup
-  tables[1][22].Units = 9;   // " s": two characters
-  tables[1][29].Units = 2;   // dependent: its own code counts, not its source's
+  tables[1][22].Units = 9;   // " s": two characters, a blank first
+  tables[1][23].Units = 10;  // the user-defined unit, " gal"
+  tables[1][29].Units = 2;   // dependent: shown with its source's "%"
   tables[1][15].Value = 20;
   Loaded(1);
-  EXPECT_EQ(Global::StripUnitsSuffix(*dx, QStringLiteral("50.0%"), 20), QStringLiteral("50.0"));
-  EXPECT_EQ(Global::StripUnitsSuffix(*dx, QStringLiteral("50.0 %"), 20), QStringLiteral("50.0 "));
-  EXPECT_EQ(Global::StripUnitsSuffix(*dx, QStringLiteral("50.0%"), 21), QStringLiteral("50.0%"));
-  EXPECT_EQ(Global::StripUnitsSuffix(*dx, QStringLiteral("5 s"), 22), QStringLiteral("5 s"));
-  EXPECT_EQ(Global::StripUnitsSuffix(*dx, QStringLiteral("5%"), 29), QStringLiteral("5%"));
-  EXPECT_EQ(Global::StripUnitsSuffix(*dx, QString(), 20), QString());
+  const struct {
+    const char* text;
+    int16_t tag;
+    const char* stripped;
+  } cases[] = {
+      {"50.0%", 20, "50.0"},   {"50.0 %", 20, "50.0 "}, {"50.0%%", 20, "50.0%"},
+      {"%", 20, ""},           {"", 20, ""},            {"50.0%", 21, "50.0%"},
+      {"5 s", 22, "5"},        {"0.05 s", 22, "0.05"},  {"5s", 22, "5s"},
+      {"5 S", 22, "5 S"},      {"5ms", 22, "5ms"},      {"3 gal", 23, "3"},
+      {"3gal", 23, "3gal"},    {"5%", 29, "5"},         {"5 s", 29, "5 s"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "'" << c.text << "' tag " << c.tag);
+    EXPECT_EQ(Global::StripUnitsSuffix(*dx, QString::fromLatin1(c.text), c.tag), QString::fromLatin1(c.stripped));
+  }
+  dx->DefineUserUnits(QStringLiteral("in "));
+  EXPECT_EQ(Global::StripUnitsSuffix(*dx, QStringLiteral("2.50in "), 23), QStringLiteral("2.50"));
+  EXPECT_EQ(Global::StripUnitsSuffix(*dx, QStringLiteral("2.50in"), 23), QStringLiteral("2.50in"));
 }
 
 class LinksTest : public ModelTest {

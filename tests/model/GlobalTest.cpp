@@ -9,6 +9,8 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include <chrono>
+
 #include "ModelFixture.h"
 #include "model/InitArray.h"
 #include "model/TextBoxFunctions.h"
@@ -24,12 +26,15 @@ struct SeenBox {
   bool seen = false;
 };
 
-// Answers the next message box by pressing `press` and notes what it showed.
-void PressWhenShown(QMessageBox::StandardButton press, SeenBox& seen) {
-  QTimer::singleShot(0, [press, &seen]() {
+// Answers the next message box, shown within the limit, by pressing `press` and notes what
+// it showed.
+void PressWhenShown(QMessageBox::StandardButton press, SeenBox& seen,
+                    std::chrono::steady_clock::time_point deadline =
+                        std::chrono::steady_clock::now() + std::chrono::seconds(30)) {
+  QTimer::singleShot(0, [press, &seen, deadline]() {
     auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
     if (!box) {
-      PressWhenShown(press, seen);  // not up yet
+      if (std::chrono::steady_clock::now() < deadline) PressWhenShown(press, seen, deadline);  // not up yet
       return;
     }
     seen.seen = true;
@@ -76,6 +81,18 @@ TEST(ShowMessage, RendersTheWindowsFlagsAndReturnsTheButton) {
   PressWhenShown(B::Ok, plain);
   EXPECT_EQ(Global::ShowPlainMessage(QStringLiteral("Direct"), 48, QStringLiteral("Dravix")), 1);
   EXPECT_TRUE(plain.seen);
+  // No title: the program's title, not the name its settings are stored under.
+  for (const bool direct : {false, true}) {
+    SCOPED_TRACE(direct);
+    SeenBox untitled;
+    PressWhenShown(B::Ok, untitled);
+    EXPECT_EQ(direct ? Global::ShowPlainMessage(QStringLiteral("Untitled"))
+                     : Global::ShowMessage(QStringLiteral("Untitled")),
+              1);
+    ASSERT_TRUE(untitled.seen);
+    EXPECT_EQ(untitled.title, Global::AppTitle());
+    EXPECT_EQ(untitled.icon, B::NoIcon);
+  }
 }
 
 TEST(ShowMessage, TheTestHandlerRecordsEveryMessageAndAnswers) {
@@ -132,14 +149,20 @@ TEST(WordConversions, MapEveryPatternBothWays) {
   EXPECT_EQ(Global::UnsignedToWord(-32769), 32767);
 }
 
+// A typed number has blanks around it at most, an optional sign and "." as its decimal point,
+// in every locale; a text that is no finite number ("nan", infinities, overflow) is none, and
+// neither is an exponent or the locale's own separators.
 TEST(ValidateNumericEntry, WarnsOutsideTheLimits) {
   MessageRecorder recorder;
   QLineEdit box;
   const struct {
     const char* text;
     bool ok;
-  } cases[] = {{"1", true}, {"247", true}, {"3.5", true}, {" 12 ", true}, {"0", false},
-               {"248", false}, {"", false}, {"abc", false}, {"1.2.3", false}};
+  } cases[] = {{"1", true},      {"247", true},   {"3.5", true},   {" 12 ", true},  {"+7", true},
+               {"0", false},     {"248", false},  {"", false},     {"   ", false},  {"abc", false},
+               {"1.2.3", false}, {"-5", false},   {"+", false},    {"nan", false},  {"NaN", false},
+               {"inf", false},   {"-inf", false}, {"1e999", false}, {"1e2", false}, {"2,5", false},
+               {"1,000", false}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
     recorder.messages.clear();

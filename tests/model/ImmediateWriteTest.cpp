@@ -24,8 +24,8 @@ class ImmediateWriteTest : public ::testing::Test {
   // Starts a model-1 simulator with the given options and a model over the built presets,
   // the port open at the simulator's preset line (38400, 8N2).
   void Start(const QStringList& options = {}, int16_t addressingMode = 0) {
-    if (!QFile::exists(TestPaths::PresetsFile()) || !QFile::exists(TestPaths::SimulatorExe()))
-      GTEST_SKIP() << "needs the built Presets.dx and dravix-sim";
+    ASSERT_TRUE(QFile::exists(TestPaths::PresetsFile()) && QFile::exists(TestPaths::SimulatorExe()))
+        << "build Presets.dx and dravix-sim first";
     sim = std::make_unique<SimProcess>(QStringList{QStringLiteral("--model"), QStringLiteral("1")} + options, 1);
     ASSERT_TRUE(sim->Running()) << sim->Log().toStdString();
     master.SetComPort(1);

@@ -48,6 +48,39 @@ class ParameterFileTest : public ModelTest {
     return path;
   }
 
+  // A file whose "Value" column takes any cell (a Null, a text), filled by fill, with a
+  // Properties row.
+  QString WithSettings(const QString& name, const std::function<void(Recordset&)>& fill,
+                       bool valueColumn = true) {
+    const QString path = PathOf(name);
+    auto db = Database::Create(path);
+    db->BeginTrans();
+    TableDef def{QStringLiteral("Settings"), {{QStringLiteral("Tag"), FieldType::Integer16, 0}}};
+    def.Fields.push_back({valueColumn ? QStringLiteral("Value") : QStringLiteral("Val"), FieldType::Memo, 0});
+    db->CreateTable(def);
+    auto rs = db->OpenTable(QStringLiteral("Settings"));
+    fill(*rs);
+    db->CreateTable({QStringLiteral("Properties"),
+                     {{QStringLiteral("Notes"), FieldType::Memo, 0}, {QStringLiteral("UserUnits"), FieldType::Memo, 0}}});
+    auto p = db->OpenTable(QStringLiteral("Properties"));
+    p->AddNew();
+    p->SetValue(QStringLiteral("Notes"), QStringLiteral("x"));
+    p->SetValue(QStringLiteral("UserUnits"), QStringLiteral("x"));
+    p->Update();
+    db->CommitTrans();
+    return path;
+  }
+  // Fills the "Value" column with values, one row each.
+  static std::function<void(Recordset&)> Rows(std::vector<QVariant> values) {
+    return [values](Recordset& rs) {
+      for (const QVariant& v : values) {
+        rs.AddNew();
+        rs.SetValue(QStringLiteral("Value"), v);
+        rs.Update();
+      }
+    };
+  }
+
   static QByteArray Bytes(const QString& path) {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
@@ -137,6 +170,37 @@ TEST_F(ParameterFileTest, ValueCountAgainstTheModelsTagCount) {
   }
 }
 
+// Rows beyond the model's tags are never read: whatever they hold, the file's first
+// ParamCount values load and the result is 1.
+TEST_F(ParameterFileTest, SurplusRowsBeyondTheModelsTagsAreNotRead) {
+  Make();
+  std::vector<QVariant> values(35);
+  for (int t = 0; t < 35; ++t) values[size_t(t)] = t == 4 ? 2 : t == 12 ? 35 : 1000 + t;
+  const struct {
+    const char* what;
+    int row;
+    QVariant cell;
+  } cases[] = {
+      {"Null", 30, QVariant()},
+      {"text", 32, QStringLiteral("abc")},
+      {"beyond 32 bits", 34, QStringLiteral("9999999999")},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    recorder.messages.clear();
+    auto spoiled = values;
+    spoiled[size_t(c.row)] = c.cell;
+    const QString path = WithSettings(QStringLiteral("surplus-%1.dx").arg(c.row), Rows(spoiled));
+    ClassDravix model(presets, &host);
+    EXPECT_EQ(model.OpenFile(path), 1) << Shown();
+    EXPECT_TRUE(recorder.messages.empty()) << Shown();
+    ASSERT_EQ(model.Model(), 2);
+    ASSERT_EQ(model.ParamCount(), 30);
+    for (int16_t t = 20; t < 30; ++t) EXPECT_EQ(model.ParamValue(t), 1000 + t) << "tag " << t;
+    EXPECT_EQ(model.FileNotes(), QStringLiteral("x"));
+  }
+}
+
 TEST_F(ParameterFileTest, OfflineAFileOfAnotherModelLoadsThatModel) {
   Loaded(1);
   const QString path = WriteFile(QStringLiteral("pid.dx"), 2, 30, 30);
@@ -203,33 +267,9 @@ TEST_F(ParameterFileTest, BadFilesAreRefusedWithAMessageAndLoseNothing) {
   };
   auto withSettings = [&](const char* name, const std::function<void(Recordset&)>& fill,
                           bool valueColumn = true) {
-    const QString path = PathOf(QString::fromLatin1(name));
-    auto db = Database::Create(path);
-    db->BeginTrans();
-    TableDef def{QStringLiteral("Settings"), {{QStringLiteral("Tag"), FieldType::Integer16, 0}}};
-    def.Fields.push_back({valueColumn ? QStringLiteral("Value") : QStringLiteral("Val"), FieldType::Memo, 0});
-    db->CreateTable(def);
-    auto rs = db->OpenTable(QStringLiteral("Settings"));
-    fill(*rs);
-    db->CreateTable({QStringLiteral("Properties"),
-                     {{QStringLiteral("Notes"), FieldType::Memo, 0}, {QStringLiteral("UserUnits"), FieldType::Memo, 0}}});
-    auto p = db->OpenTable(QStringLiteral("Properties"));
-    p->AddNew();
-    p->SetValue(QStringLiteral("Notes"), QStringLiteral("x"));
-    p->SetValue(QStringLiteral("UserUnits"), QStringLiteral("x"));
-    p->Update();
-    db->CommitTrans();
-    return path;
+    return WithSettings(QString::fromLatin1(name), fill, valueColumn);
   };
-  auto rows = [](std::vector<QVariant> values) {
-    return [values](Recordset& rs) {
-      for (const QVariant& v : values) {
-        rs.AddNew();
-        rs.SetValue(QStringLiteral("Value"), v);
-        rs.Update();
-      }
-    };
-  };
+  const auto rows = &ParameterFileTest::Rows;
   std::vector<QVariant> okRows(30);
   for (int t = 0; t < 30; ++t) okRows[size_t(t)] = t == 4 ? 2 : t == 12 ? 30 : t;
   auto spoiled = [&](int tag, const QVariant& v) {

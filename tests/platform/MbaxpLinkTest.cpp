@@ -57,6 +57,18 @@ void Pump(std::chrono::milliseconds d) {
   PumpUntil([] { return false; }, d);
 }
 
+// Waits without running the event loop until cond holds, polling every `poll`; false at the
+// limit.
+bool SleepUntil(const std::function<bool()>& cond, std::chrono::milliseconds poll = 1ms,
+                std::chrono::milliseconds limit = 20s) {
+  const auto deadline = std::chrono::steady_clock::now() + limit;
+  while (!cond()) {
+    if (std::chrono::steady_clock::now() > deadline) return false;
+    std::this_thread::sleep_for(poll);
+  }
+  return true;
+}
+
 // The master as the main window sets it up for the simulator's preset line (38400, 8N2).
 void Configure(Mbaxp& m, int16_t port = 1, int16_t baud = kBaud38400) {
   m.SetComPort(port);
@@ -214,7 +226,7 @@ TEST_F(MbaxpLink, ClosingDropsOutcomesNotYetDelivered) {
   ASSERT_TRUE(mbaxp.StartRequest(7));
   ASSERT_TRUE(mbaxp.StartRequest(8));
   // No event loop: outcomes pile up in the queue while the reads repeat.
-  while (sim->Stats()["answered"] < 10) std::this_thread::sleep_for(5ms);
+  ASSERT_TRUE(SleepUntil([&] { return sim->Stats()["answered"] >= 10; }, 5ms));
   mbaxp.ClosePort();
   EXPECT_FALSE(mbaxp.RequestBusy(7));
   EXPECT_FALSE(mbaxp.RequestBusy(8));
@@ -233,7 +245,7 @@ TEST_F(MbaxpLink, ClosingWhileARunWaitsForItsReplyEndsThatRunSilently) {
   Start({"--model", "2", "--fault-no-reply", "every:1"});
   ASSERT_TRUE(mbaxp.DefineReadRequest(7, 1, 0, 32, 0));
   ASSERT_TRUE(mbaxp.StartRequest(7));
-  while (!mbaxp.RequestBusy(7)) std::this_thread::sleep_for(1ms);
+  ASSERT_TRUE(SleepUntil([&] { return mbaxp.RequestBusy(7); }));
   mbaxp.ClosePort();
   EXPECT_FALSE(mbaxp.RequestBusy(7));
   Pump(100ms);
@@ -292,7 +304,7 @@ TEST_F(MbaxpLink, BusyTurnsFalseWhenTheOutcomeIsKnownWithoutAnEventLoop) {
   ASSERT_TRUE(mbaxp.DefineReadRequest(1, 1, 4, 1, 3000));
   ASSERT_TRUE(mbaxp.ExecuteRequest(1));
   // The boot-mode entry polls like this, without pumping messages.
-  while (mbaxp.RequestBusy(1)) std::this_thread::sleep_for(1ms);
+  ASSERT_TRUE(SleepUntil([&] { return !mbaxp.RequestBusy(1); }));
   EXPECT_EQ(mbaxp.RequestResult(1), 0);
   EXPECT_EQ(mbaxp.RegisterValue(1, 0), 4);
   // Executing again while a run is pending is refused; once ended, it may be redefined.
@@ -300,7 +312,7 @@ TEST_F(MbaxpLink, BusyTurnsFalseWhenTheOutcomeIsKnownWithoutAnEventLoop) {
   EXPECT_FALSE(mbaxp.ExecuteRequest(1));
   EXPECT_EQ(mbaxp.LastError(), 21);
   EXPECT_FALSE(mbaxp.DefineWriteRequest(1, 1, 2, 3000));
-  while (mbaxp.RequestBusy(1)) std::this_thread::sleep_for(1ms);
+  ASSERT_TRUE(SleepUntil([&] { return !mbaxp.RequestBusy(1); }));
   EXPECT_TRUE(mbaxp.DefineWriteRequest(1, 1, 2, 3000));
 }
 

@@ -43,11 +43,12 @@ class RawLine {
   ~RawLine() { close(fd_); }
   bool ok() const { return fd_ >= 0; }
   void Send(const Bytes& b) { ASSERT_EQ(write(fd_, b.data(), b.size()), ssize_t(b.size())); }
-  // Everything that arrives until the line is quiet for 150 ms.
+  // Everything that arrives until the line is quiet for 150 ms (10 s at the most).
   Bytes Receive() {
     Bytes got;
     pollfd p{fd_, POLLIN, 0};
-    while (poll(&p, 1, 150) > 0) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (std::chrono::steady_clock::now() < deadline && poll(&p, 1, 150) > 0) {
       uint8_t buf[256];
       const ssize_t n = read(fd_, buf, sizeof buf);
       if (n <= 0) break;
