@@ -56,6 +56,11 @@ QPixmap IconPicture() {
 
 QFont TitleFont() { return LayoutFonts::Named(QStringLiteral("Arial"), 15.75, true); }
 
+// The HEX file a dialog starts from: the last one of its own kind, else the last of the other.
+QString LastHexPath(const QString& sameKind, const QString& otherKind) {
+  return sameKind.isEmpty() ? otherKind : sameKind;
+}
+
 QString DataFilesError() {
   return QStringLiteral("Cannot write the data files in ") + McpDataFile::Folder() +
          QStringLiteral("...");
@@ -420,7 +425,8 @@ bool FormUpgradeFirmware::ImportHexFile(const QString& FileName) {
     if (!HexFileAccess::FileExists(FileName)) return false;
     BootLinkSettings::LastImportPath = FileName;
   } else {
-    const auto chosen = HexFileDialogs::GetOpenFileName(this);
+    const auto chosen = HexFileDialogs::GetOpenFileName(
+        this, LastHexPath(BootLinkSettings::LastImportPath, BootLinkSettings::LastExportPath));
     if (!chosen) return false;
     BootLinkSettings::LastImportPath = *chosen;
   }
@@ -435,7 +441,8 @@ bool FormUpgradeFirmware::ImportHexFile(const QString& FileName) {
 }
 
 void FormUpgradeFirmware::ExportHexFile() {
-  const auto chosen = HexFileDialogs::GetSaveFileName(this);
+  const auto chosen = HexFileDialogs::GetSaveFileName(
+      this, LastHexPath(BootLinkSettings::LastExportPath, BootLinkSettings::LastImportPath));
   if (!chosen) return;
   BootLinkSettings::LastExportPath = *chosen;
   SetStatus(1, QStringLiteral("Exporting HEX file..."));

@@ -1,6 +1,6 @@
 #include "firmware/HexFileDialogs.h"
 
-#include <QFileDialog>
+#include <QFileInfo>
 
 namespace HexFileDialogs {
 namespace {
@@ -10,23 +10,11 @@ Answerer& Current() {
   return answerer;
 }
 
-std::optional<QString> Ask(QWidget* parent, Kind kind, const QString& title) {
-  if (Current()) return Current()(kind, title);
-  QFileDialog dialog(parent, title);
-  dialog.setNameFilter(Filter());
-  dialog.setOption(QFileDialog::ReadOnly, false);
-  if (kind == Kind::Open) {
-    dialog.setAcceptMode(QFileDialog::AcceptOpen);
-    dialog.setFileMode(QFileDialog::ExistingFile);
-  } else {
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setFileMode(QFileDialog::AnyFile);
-    dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
-  }
-  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
-  const QString chosen = dialog.selectedFiles().first();
-  if (chosen.isEmpty()) return std::nullopt;
-  return chosen;
+std::optional<QString> Ask(QWidget* parent, Kind kind, const QString& title, const QString& lastPath) {
+  QString start = FileDialog::StartFileName(lastPath);
+  if (start == lastPath && !start.isEmpty()) start = QFileInfo(start).absolutePath();
+  if (Current()) return Current()(kind, title, start);
+  return FileDialog::Show(parent, kind, start, {title, Filter(), QString(), false});
 }
 
 }  // namespace
@@ -36,12 +24,12 @@ QString Filter() {
   return QStringLiteral("INHEX32 Files (*.HEX *.hex);;All Files (*)");
 }
 
-std::optional<QString> GetOpenFileName(QWidget* parent) {
-  return Ask(parent, Kind::Open, QStringLiteral("Open HEX File"));
+std::optional<QString> GetOpenFileName(QWidget* parent, const QString& lastPath) {
+  return Ask(parent, Kind::Open, QStringLiteral("Open HEX File"), lastPath);
 }
 
-std::optional<QString> GetSaveFileName(QWidget* parent) {
-  return Ask(parent, Kind::Save, QStringLiteral("Save HEX File"));
+std::optional<QString> GetSaveFileName(QWidget* parent, const QString& lastPath) {
+  return Ask(parent, Kind::Save, QStringLiteral("Save HEX File"), lastPath);
 }
 
 Answerer SetAnswerer(Answerer answerer) {

@@ -6,25 +6,21 @@
 #include <functional>
 #include <optional>
 
+#include "platform/FileDialog.h"
+
 class QPrinter;
 class QWidget;
 
 namespace FileDialogs {
 
-enum class Kind { Open, Save };
+using Kind = FileDialog::Kind;
 
 // The parameter-file filters, the parameter files selected.
 QString Filter();
 QString ParameterFileFilter();
 
-// Where a file dialog opens for lastFileName, the name it showed last: that name in its
-// folder, except in a folder of a pseudo file system (/proc, /sys, /dev and the like), whose
-// files can block forever when the dialog reads them; the dialog then opens in the home
-// folder (the name returned is that folder). An empty name opens in the working folder,
-// under the same rule (an empty result: the working folder is fine).
-QString StartFileName(const QString& lastFileName);
-// Whether folder lies on a pseudo file system whose files a dialog must not read.
-bool IsPseudoFileSystemFolder(const QString& folder);
+// Where a dialog opens for the name it showed last (see FileDialog::StartFileName).
+using FileDialog::StartFileName;
 
 // The chosen path, or nothing after Cancel. lastFileName is the name the dialog showed last;
 // the dialog opens at StartFileName(lastFileName), and an answerer is given that name.

@@ -102,8 +102,9 @@ class FirmwareWindowTest : public ::testing::Test {
       return answer;
     });
     previousDialogs_ = HexFileDialogs::SetAnswerer(
-        [this](HexFileDialogs::Kind kind, const QString& title) -> std::optional<QString> {
-          dialogs.push_back({kind, title});
+        [this](HexFileDialogs::Kind kind, const QString& title,
+               const QString& start) -> std::optional<QString> {
+          dialogs.push_back({kind, title, start});
           if (fileAnswers.empty()) return std::nullopt;
           const QString answer = fileAnswers.front();
           fileAnswers.pop_front();
@@ -187,6 +188,7 @@ class FirmwareWindowTest : public ::testing::Test {
   struct Dialog {
     HexFileDialogs::Kind kind;
     QString title;
+    QString start;  // the folder it opens in; "" the working folder
   };
   std::vector<Dialog> dialogs;
   std::deque<QString> fileAnswers;  // "" answers Cancel

@@ -200,6 +200,7 @@ TEST_F(FirmwareWindowTest, HexAndDataFileButtons) {
   ASSERT_EQ(dialogs.size(), 1u);
   EXPECT_EQ(dialogs[0].kind, HexFileDialogs::Kind::Open);
   EXPECT_EQ(dialogs[0].title, "Open HEX File");
+  EXPECT_EQ(dialogs[0].start, "");
   EXPECT_EQ(Status(), before);
   QTemporaryDir dir;
   const QString invalid = dir.filePath("bad.hex");
@@ -238,6 +239,17 @@ TEST_F(FirmwareWindowTest, HexAndDataFileButtons) {
   fileAnswers = {dir.filePath("no/such/folder/out.hex")};
   w.CommandSaveHexFile->click();
   EXPECT_EQ(Status(), "Failed to export HEX file...");
+  // The dialogs open in the folder of the HEX file last used, but never in a folder whose
+  // files can block for good when a dialog reads them.
+  EXPECT_EQ(dialogs.back().start, dir.path());
+  fileAnswers = {"/proc/dravix-out.hex"};
+  w.CommandSaveHexFile->click();
+  EXPECT_EQ(Status(), "Failed to export HEX file...");
+  fileAnswers = {""};
+  w.CommandSaveHexFile->click();
+  EXPECT_EQ(dialogs.back().start, QDir::homePath());
+  w.CommandOpenHexFile->click();
+  EXPECT_EQ(dialogs.back().start, QFileInfo(Image("F70403.hex")).absolutePath());
 
   // View Files: the viewer once per file, in its order; a viewer that does not start stops it.
   w.CommandViewDataFiles->click();
