@@ -35,6 +35,7 @@
 #include "tests/link/LinkFixture.h"
 #include "tests/mainwindow/MainWindowFixture.h"
 #include "tests/support/SimProcess.h"
+#include "tests/support/MessageScript.h"
 #include "tests/support/TestPaths.h"
 
 // Failure messages show texts as texts.
@@ -90,17 +91,11 @@ class ScriptedHost : public MainWindowFirmwareHost {
   mutable std::deque<int16_t> addresses;
 };
 
-class FirmwareWindowTest : public ::testing::Test {
+class FirmwareWindowTest : public ::testing::Test, public MessageScript {
  protected:
   void SetUp() override {
     QFile::remove(SettingsStore::FilePath(MDIFormMain::SettingsAppName()));
-    previousHandler_ = Global::SetMessageHandler([this](const Global::MessageRecord& record) {
-      messages.push_back(record);
-      if (answers.empty()) return static_cast<int32_t>(Global::IdOk);
-      const int32_t answer = answers.front();
-      answers.pop_front();
-      return answer;
-    });
+    Install();
     previousDialogs_ = HexFileDialogs::SetAnswerer(
         [this](HexFileDialogs::Kind kind, const QString& title,
                const QString& start) -> std::optional<QString> {
@@ -122,7 +117,7 @@ class FirmwareWindowTest : public ::testing::Test {
     host.reset();
     main.reset();
     sim.reset();
-    Global::SetMessageHandler(previousHandler_);
+    Restore();
     HexFileDialogs::SetAnswerer(previousDialogs_);
     DataFileViewer::SetLauncher(previousLauncher_);
   }
@@ -173,18 +168,10 @@ class FirmwareWindowTest : public ::testing::Test {
     });
   }
 
-  std::vector<QString> Prompts() const {
-    std::vector<QString> prompts;
-    for (const auto& m : messages) prompts.push_back(m.Prompt);
-    return prompts;
-  }
-
   std::unique_ptr<SimProcess> sim;
   std::unique_ptr<TestMainWindow> main;
   std::unique_ptr<ScriptedHost> host;
   std::unique_ptr<FormUpgradeFirmware> form;
-  std::vector<Global::MessageRecord> messages;
-  std::deque<int32_t> answers;
   struct Dialog {
     HexFileDialogs::Kind kind;
     QString title;
@@ -199,7 +186,6 @@ class FirmwareWindowTest : public ::testing::Test {
   std::vector<int16_t> pickerEnabled;
 
  private:
-  Global::MessageHandler previousHandler_;
   HexFileDialogs::Answerer previousDialogs_;
   DataFileViewer::Launcher previousLauncher_;
 };

@@ -26,6 +26,7 @@
 #include "platform/Mbaxp.h"
 #include "platform/SettingsStore.h"
 #include "tests/support/SimProcess.h"
+#include "tests/support/MessageScript.h"
 #include "tests/support/TestPaths.h"
 
 namespace LinkTesting {
@@ -97,24 +98,18 @@ inline int32_t ReadDeviceRegister(int16_t reg, int16_t slave = 1) {
   return DeviceRegisterRequest(reg, std::nullopt, slave);
 }
 
-class LinkTest : public ::testing::Test {
+class LinkTest : public ::testing::Test, public MessageScript {
  protected:
   void SetUp() override {
     QFile::remove(SettingsStore::FilePath(MDIFormMain::SettingsAppName()));
-    previousHandler_ = Global::SetMessageHandler([this](const Global::MessageRecord& record) {
-      messages.push_back(record);
-      if (answers.empty()) return static_cast<int32_t>(Global::IdOk);
-      const int32_t answer = answers.front();
-      answers.pop_front();
-      return answer;
-    });
+    Install();
   }
 
   void TearDown() override {
     delete questionAnswerer_.data();
     window.reset();
     sim.reset();
-    Global::SetMessageHandler(previousHandler_);
+    Restore();
   }
 
   // The simulator as COM1 with these options; false (and a failure) when it did not start.
@@ -230,12 +225,6 @@ class LinkTest : public ::testing::Test {
     DX().SetWriteAllPending(all);
   }
 
-  std::vector<QString> Prompts() const {
-    std::vector<QString> prompts;
-    for (const auto& m : messages) prompts.push_back(m.Prompt);
-    return prompts;
-  }
-
   QString CommStatus() const { return window->StatusPanelText(1); }
 
   std::unique_ptr<SimProcess> sim;
@@ -246,13 +235,10 @@ class LinkTest : public ::testing::Test {
     QString status;  // the link status panel once the window handled it
   };
   std::vector<Outcome> outcomes;
-  std::vector<Global::MessageRecord> messages;
-  std::deque<int32_t> answers;
   bool questionAsked = false;
   bool writeOffered = false;
 
  private:
-  Global::MessageHandler previousHandler_;
   QPointer<QTimer> questionAnswerer_;
 };
 

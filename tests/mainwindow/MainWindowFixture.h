@@ -26,6 +26,7 @@
 #include "mainwindow/MDIFormMain.h"
 #include "model/Global.h"
 #include "platform/SettingsStore.h"
+#include "tests/support/MessageScript.h"
 #include "tests/support/TestPaths.h"
 
 // The answerers of OnNextModal still waiting for their dialog; the fixture ends them with
@@ -70,7 +71,7 @@ class TestMainWindow : public MDIFormMain {
   bool ctrlHeld_;
 };
 
-class MainWindowTest : public ::testing::Test {
+class MainWindowTest : public ::testing::Test, public MessageScript {
  protected:
   void SetUp() override {
     QFile::remove(SettingsStore::FilePath(MDIFormMain::SettingsAppName()));
@@ -79,13 +80,7 @@ class MainWindowTest : public ::testing::Test {
     QDir(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + "/applications")
         .removeRecursively();
     ASSERT_TRUE(tempDir_.isValid());
-    previousHandler_ = Global::SetMessageHandler([this](const Global::MessageRecord& record) {
-      messages.push_back(record);
-      if (answers.empty()) return static_cast<int32_t>(Global::IdOk);
-      const int32_t answer = answers.front();
-      answers.pop_front();
-      return answer;
-    });
+    Install();
     previousAnswerer_ = FileDialogs::SetAnswerer(
         {[this](FileDialogs::Kind kind, const QString& start) -> std::optional<QString> {
            dialogs.push_back(kind);
@@ -109,7 +104,7 @@ class MainWindowTest : public ::testing::Test {
     for (const QPointer<QTimer>& timer : PendingModalAnswerers()) delete timer.data();
     PendingModalAnswerers().clear();
     window.reset();
-    Global::SetMessageHandler(previousHandler_);
+    Restore();
     FileDialogs::SetAnswerer(previousAnswerer_);
   }
 
@@ -147,15 +142,7 @@ class MainWindowTest : public ::testing::Test {
     return path;
   }
 
-  std::vector<QString> Prompts() const {
-    std::vector<QString> prompts;
-    for (const auto& m : messages) prompts.push_back(m.Prompt);
-    return prompts;
-  }
-
   std::unique_ptr<TestMainWindow> window;
-  std::vector<Global::MessageRecord> messages;
-  std::deque<int32_t> answers;
   std::vector<FileDialogs::Kind> dialogs;
   std::vector<QString> dialogStarts;  // the name each file dialog opened at
   std::deque<QString> fileAnswers;  // "" answers Cancel
@@ -164,6 +151,5 @@ class MainWindowTest : public ::testing::Test {
 
  private:
   QTemporaryDir tempDir_;
-  Global::MessageHandler previousHandler_;
   FileDialogs::Answerer previousAnswerer_;
 };
