@@ -13,6 +13,7 @@
 
 #include <cmath>
 #include <optional>
+#include <utility>
 
 #include "mainwindow/MDIFormMain.h"
 #include "model/TextBoxFunctions.h"
@@ -197,13 +198,21 @@ void FormCommunications::ApplyToController(int16_t address) {
   ClassDravix& DX = main_.DX;
   const bool firstPort =
       DX.ParamValue(ClassDravix::TagPortId) == 0 || DX.ParamValue(ClassDravix::TagModelCode) != 4;
+  const std::pair<int16_t, int32_t> writes[] = {
+      {firstPort ? ClassDravix::TagBaudCode : ClassDravix::TagBaudCode2, chosenBaudCode_},
+      {firstPort ? ClassDravix::TagParityStopCode : ClassDravix::TagParityStopCode2,
+       chosenParityStopCode_},
+      {ClassDravix::TagNodeAddress, address},
+  };
   // Each assignment waits for the write before it, so the main window has followed the
-  // earlier setting by the time the next one is sent.
-  DX.SetParamValue(firstPort ? ClassDravix::TagBaudCode : ClassDravix::TagBaudCode2,
-                   chosenBaudCode_);
-  DX.SetParamValue(firstPort ? ClassDravix::TagParityStopCode : ClassDravix::TagParityStopCode2,
-                   chosenParityStopCode_);
-  DX.SetParamValue(ClassDravix::TagNodeAddress, address);
+  // earlier setting by the time the next one is sent. One that found its parameter set
+  // replaced while it waited went nowhere: the rest belong to that set too and go nowhere
+  // either, rather than into the set that took its place.
+  const uint32_t table = DX.TableGeneration();
+  for (const auto& [tag, value] : writes) {
+    DX.SetParamValue(tag, value);
+    if (DX.TableGeneration() != table) return;
+  }
 }
 
 void FormCommunications::ApplyToPc(int16_t address) {

@@ -397,7 +397,11 @@ void MDIFormMain::MDIForm_Unload() {
 
 void MDIFormMain::closeEvent(QCloseEvent* event) {
   // The close box takes the path of File > Exit, with its questions; a refusal keeps the
-  // program open.
+  // program open. Inside an assignment's wait it is asked again once the wait is over.
+  if (!unloading_ && KeptForWait([this] { close(); })) {
+    event->ignore();
+    return;
+  }
   if (!unloading_ && !ExitSteps()) {
     event->ignore();
     return;

@@ -9,6 +9,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 
 #include "model/ClassDravix.h"
 #include "model/DravixHost.h"
@@ -166,6 +167,9 @@ class MDIFormMain : public QMainWindow, public DravixHost {
   void Mbaxp1_RequestComplete(int16_t ID);
   void Mbaxp1_RequestError(int16_t ID, int16_t Code);
   void ApplyDeviceCommSettings(int16_t Kind);
+  // Lets the single write in flight end and handles its outcome, without running the event
+  // loop otherwise.
+  void SettleSingleWrite();
   // Options > "Communications...": opens the link settings window.
   void ShowFormCommunications();
 
@@ -215,6 +219,11 @@ class MDIFormMain : public QMainWindow, public DravixHost {
   void ProcessCommandLine(const QString& CmdLine);
   void LoadSettings();
   void OpenCommandLineFile();
+  // A command that closes, replaces or saves the parameter set, or ends the program, never
+  // runs inside an assignment's wait, however it arrives: inside one it is kept (true) and
+  // runs once the wait is over, in the order the commands came. Outside one (false) the
+  // single write in flight is settled first, and the command goes on.
+  bool KeptForWait(std::function<void()> command);
   bool ConfirmGoOffline();
   // File > Exit up to unloading: false when the user chose to stay.
   bool ExitSteps();

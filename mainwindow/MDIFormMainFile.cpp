@@ -12,6 +12,7 @@
 #include "mainwindow/MDIFormMain.h"
 #include "mainwindow/PrintReport.h"
 #include "model/Global.h"
+#include "platform/ChildWindow.h"
 
 namespace {
 int32_t Ask(const QString& prompt, int32_t buttons) {
@@ -19,7 +20,14 @@ int32_t Ask(const QString& prompt, int32_t buttons) {
 }
 }  // namespace
 
+bool MDIFormMain::KeptForWait(std::function<void()> command) {
+  if (DX.AssignmentWait().Keep(std::move(command))) return true;
+  SettleSingleWrite();
+  return false;
+}
+
 void MDIFormMain::mnuFileNew_Click() {
+  if (KeptForWait([this] { mnuFileNew_Click(); })) return;
   FormSelectModel picker(DX, this);
   picker.exec();
   if (!picker.Cancel) {
@@ -31,6 +39,7 @@ void MDIFormMain::mnuFileNew_Click() {
 }
 
 void MDIFormMain::mnuFileOpen_Click() {
+  if (KeptForWait([this] { mnuFileOpen_Click(); })) return;
   if (DX.FileChangesNeedSaving()) {
     const int32_t answer = Ask(QStringLiteral("Save changes in file ") + CurrentFileName +
                                    QStringLiteral("?"),
@@ -75,13 +84,11 @@ void MDIFormMain::ReportOpenResult(int16_t result, const QString& path) {
 }
 
 void MDIFormMain::mnuFileClose_Click() {
+  if (KeptForWait([this] { mnuFileClose_Click(); })) return;
   if (DX.FileChangesNeedSaving() &&
       Ask(QStringLiteral("Save parameter changes to file?"), Global::MbQuestionYesNo) == Global::IdYes)
     mnuFileSave_Click(0);
-  if (parametersWindow_) {
-    parametersWindow_->close();
-    delete parametersWindow_;
-  }
+  ChildWindow::Unload(ParametersWindow());
   DX.CloseFile();
   ToolbarButton(QStringLiteral("Parameters"))->setEnabled(false);
   mnuFileClose->setEnabled(false);
@@ -91,6 +98,7 @@ void MDIFormMain::mnuFileClose_Click() {
 }
 
 void MDIFormMain::mnuFileSave_Click(int Index) {
+  if (KeptForWait([this, Index] { mnuFileSave_Click(Index); })) return;
   const QString dialogFileName = lastDialogFileName_;
   if (Index == 1 || CurrentFileName.isEmpty()) {
     const auto path = FileDialogs::GetSaveFileName(this, lastDialogFileName_);
@@ -153,6 +161,7 @@ bool MDIFormMain::ExitSteps() {
 }
 
 void MDIFormMain::mnuFileExit_Click() {
+  if (KeptForWait([this] { mnuFileExit_Click(); })) return;
   if (!ExitSteps()) return;
   unloading_ = true;
   close();

@@ -7,7 +7,9 @@
 #include <QMdiSubWindow>
 #include <QProgressBar>
 
+#include <chrono>
 #include <memory>
+#include <thread>
 
 #include "mainwindow/FormCommunications.h"
 #include "mainwindow/FormProgressBar.h"
@@ -16,6 +18,7 @@
 #include "link/MbaxpSupport.h"
 #include "link/OnlineLink.h"
 #include "model/Global.h"
+#include "platform/ChildWindow.h"
 
 using namespace OnlineLink;
 
@@ -49,7 +52,18 @@ void MDIFormMain::GoOnline(bool& ReadFlag) {
   SetLinkMenuState(true);
 }
 
+void MDIFormMain::SettleSingleWrite() {
+  // The single write asked for last carries an edit the user has seen accepted. Closing the
+  // port would drop it while it still waits for the wire, and its follow-up reads the link
+  // settings from the parameter set, which must still be the one it was written from. It
+  // ends within its reply time-out; its outcome is then handled at once.
+  while (mbaxp1_.RequestBusy(ClassDravix::SingleWriteRequest))
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  QCoreApplication::sendPostedEvents(&mbaxp1_, QEvent::MetaCall);
+}
+
 void MDIFormMain::GoOffline() {
+  if (mbaxp1_.PortOpen()) SettleSingleWrite();
   StopScanning();
   mbaxp1_.ClosePort();
   linkStartup_ = LinkStartup::Offline;
@@ -219,14 +233,9 @@ void MDIFormMain::Mbaxp1_RequestError(int16_t ID, int16_t Code) {
 
 QWidget* MDIFormMain::MakeProgressBar() { return new FormProgressBar(DX); }
 
-QWidget* MDIFormMain::ProgressWindow() const {
-  return progressWindow_ ? progressWindow_->widget() : nullptr;
-}
+QWidget* MDIFormMain::ProgressWindow() const { return ChildWindow::Content(progressWindow_); }
 
-void MDIFormMain::UnloadProgressBar() {
-  // Deleting the content closes its frame too.
-  delete ProgressWindow();
-}
+void MDIFormMain::UnloadProgressBar() { ChildWindow::Unload(ProgressWindow()); }
 
 void MDIFormMain::SetHourglass(bool on) {
   if (on == hourglass_) return;
@@ -238,7 +247,7 @@ void MDIFormMain::SetHourglass(bool on) {
 QWidget* MDIFormMain::MakeCommunications() { return new FormCommunications(*this); }
 
 QWidget* MDIFormMain::CommunicationsWindow() const {
-  return communicationsWindow_ ? communicationsWindow_->widget() : nullptr;
+  return ChildWindow::Content(communicationsWindow_);
 }
 
 void MDIFormMain::ShowFormCommunications() {

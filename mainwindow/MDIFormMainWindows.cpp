@@ -12,10 +12,12 @@
 #include "mainwindow/FormPreferences.h"
 #include "editor/FormParameters.h"
 #include "mainwindow/MDIFormMain.h"
+#include "platform/ChildWindow.h"
 
 QMdiSubWindow* MDIFormMain::ShowChild(QPointer<QMdiSubWindow>& slot,
                                       QWidget* (MDIFormMain::*make)()) {
-  if (!slot) {
+  // A frame closed and waiting to be deleted is gone already: a new one takes its place.
+  if (!ChildWindow::Content(slot)) {
     QWidget* window = (this->*make)();
     if (!window) return nullptr;
     window->setAttribute(Qt::WA_DeleteOnClose);
@@ -47,7 +49,7 @@ QMdiSubWindow* MDIFormMain::ShowChild(QPointer<QMdiSubWindow>& slot,
   return slot;
 }
 
-static QWidget* Content(const QPointer<QMdiSubWindow>& slot) { return slot ? slot->widget() : nullptr; }
+using ChildWindow::Content;
 
 QWidget* MDIFormMain::ParametersWindow() const { return Content(parametersWindow_); }
 QWidget* MDIFormMain::CommStatusWindow() const { return Content(commStatusWindow_); }

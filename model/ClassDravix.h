@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "model/ClassScanList.h"
+#include "platform/QueueWait.h"
 
 class DravixHost;
 class Mbaxp;
@@ -101,8 +102,15 @@ class ClassDravix {
   int32_t ParamMax(int16_t Tag) const;
   int32_t ParamPreset(int16_t Tag) const;
   int32_t ParamValue(int16_t Tag) const;
-  // The edit path: stores the value and, online, writes it to the device at once.
+  // The edit path: stores the value and, online, writes it to the device at once. Online it
+  // first waits for the link's single write, running the message queue meanwhile.
   void SetParamValue(int16_t Tag, int32_t NewValue);
+  // That wait. The commands that close, replace or save the parameter set, or close the
+  // program, are kept through it (Keep), and so is the closing of self-deleting windows.
+  QueueWait& AssignmentWait() { return assignmentWait_; }
+  // Counts every replacement of the table (a model load, a file opened or closed): a handler
+  // that makes several assignments for one action stops when it changes under them.
+  uint32_t TableGeneration() const { return tableGeneration_; }
   // A value polled from the device.
   void ParamUpdate(int16_t Tag, int32_t NewValue);
   bool ParamReadOnly(int16_t Tag) const;
@@ -218,9 +226,9 @@ class ClassDravix {
   int16_t firmwareVersion_ = 0;
   int16_t modelsDefined_ = 0;
   bool writeAllPending_ = false;
-  // Counts every replacement of the table (a model load, a file opened or closed).
   uint32_t tableGeneration_ = 0;
   // Counts every assignment that stored a value, so a waiting assignment can tell that a
   // later one of the same tag ran while it waited.
   uint64_t assignments_ = 0;
+  QueueWait assignmentWait_;
 };

@@ -8,7 +8,6 @@
 #include "model/DravixHost.h"
 #include "model/Global.h"
 #include "platform/Mbaxp.h"
-#include "platform/WindowCloseHold.h"
 
 namespace {
 
@@ -42,8 +41,8 @@ bool ClassDravix::ImmediateWrite(int16_t Tag, int32_t NewValue) {
   const uint64_t assignedBefore = assignments_;
   {
     // Any handler can run while this waits: one may close the window whose handler made
-    // this assignment, which then waits here. No such window is deleted until the wait ends.
-    const WindowCloseHold hold;
+    // this assignment, or run a file command. Neither runs until the wait ends.
+    const QueueWait::Scope wait(assignmentWait_);
     // Wait for request 0. Handlers run inside the pumping, and one of them may itself assign
     // a value and start request 0 during the last pump, so the request is tested again after
     // it and never defined while it runs.
@@ -60,9 +59,10 @@ bool ClassDravix::ImmediateWrite(int16_t Tag, int32_t NewValue) {
       if (!m->RequestBusy(SingleWriteRequest)) break;
     }
   }
-  // A handler that ran meanwhile may have loaded another model or file, or closed it: the
-  // value was meant for a table that is gone, and goes nowhere, neither into the new table
-  // nor to the controller.
+  // A handler that ran meanwhile may have loaded another model (the file commands are kept
+  // until the wait is over, but a handler's own call to a load is not): the value was meant
+  // for a table that is gone, and goes nowhere, neither into the new table nor to the
+  // controller.
   if (tableGeneration_ != table) return false;
   // The same tag was assigned again meanwhile (a second click on the same control): that
   // later value is stored and on its way to the controller already, and must not be

@@ -9,9 +9,7 @@
 
 #include <functional>
 
-#include "mainwindow/FormSelectModel.h"
 #include "tests/checkout/CheckoutLinkFixture.h"
-#include "tests/mainwindow/MainWindowFixture.h"
 
 namespace {
 
@@ -37,16 +35,11 @@ class CheckoutReentrancy : public CheckoutLinkTest {
     return ranInside;
   }
 
-  // File > New... of a model, offline, with the picker answered.
-  void NewModel(int16_t model) {
+  // A model loaded by a handler while offline, as the link's identification loads one (File >
+  // New itself waits until no assignment waits).
+  void LoadModel(int16_t model) {
     window->GoOffline();
-    OnNextModal([model](QDialog* dialog) {
-      auto* picker = qobject_cast<FormSelectModel*>(dialog);
-      ASSERT_NE(picker, nullptr);
-      picker->OptionModel[size_t(model)]->click();
-      picker->CommandOK->click();
-    });
-    window->mnuFileNew_Click();
+    ASSERT_EQ(DX().InitParamsFromPresetsFile(model), 0);
   }
 
   void ExpectNoWriteErrors() {
@@ -91,10 +84,10 @@ TEST_F(CheckoutReentrancy, AModelLoadInsideAPendingWriteGetsNothingOfTheWindow) 
   ASSERT_NE(w, nullptr);
   QTest::mouseClick(w->OptionAout1[2], Qt::LeftButton);  // on the wire
   ASSERT_EQ(DX().ParamValue(140), 0);
-  // The switch's assignment of 1 to tag 140 waits; File > New of the second hardware runs.
+  // The switch's assignment of 1 to tag 140 waits; the second hardware's model is loaded.
   bool changedAfterLoad = false;
   EXPECT_TRUE(InsideAWait([&] { QTest::mouseClick(w->imgDigOut[0], Qt::LeftButton); }, [&] {
-    NewModel(4);
+    LoadModel(4);
     changedAfterLoad = DX().FileChangesNeedSaving();
   }));
   ASSERT_EQ(DX().Model(), 4);
@@ -125,7 +118,7 @@ TEST_F(CheckoutReentrancy, AModelLoadDuringTheOpeningStopsTheOpeningsWrites) {
   QObject::connect(&poll, &QTimer::timeout, [&] {
     if (loaded || !DX().ParamWritePending(90)) return;
     loaded = true;
-    NewModel(4);
+    LoadModel(4);
     changedAfterLoad = DX().FileChangesNeedSaving();
   });
   poll.start();

@@ -167,12 +167,13 @@ TEST_F(SlowOnlineEdit, WindowClosedWhileACommitWaitsForTheLinkClosesOnceTheCommi
     const int32_t first = dx_->ParamValue(25) + 1, second = dx_->ParamValue(26) + 1;
     TypeAndPress(25, QString::number(first / 100.0, 'f', 2), Qt::Key_Return);
     ASSERT_TRUE(dx_->ParamWritePending(25));
-    // The next commit waits for that write on the wire, and the user clicks Close meanwhile.
+    // The next commit waits for that write on the wire, and the user clicks Close meanwhile:
+    // the click is the first thing the commit's wait runs.
     DoubleClickCell(26, 2);
     QTest::keyClicks(form->Text1, QString::number(second / 100.0, 'f', 2));
     bool clickedWhileWaiting = false;
-    QTimer::singleShot(30, form, [&] {
-      clickedWhileWaiting = dx_->ParamWritePending(25);
+    QTimer::singleShot(0, form, [&] {
+      clickedWhileWaiting = dx_->AssignmentWait().Waiting();
       QTest::mouseClick(form->CommandClose, Qt::LeftButton);
     });
     QTest::keyClick(form->Text1, Qt::Key_Return);

@@ -1,16 +1,22 @@
 // An online assignment waits for the link's single write while the message queue runs, so any
-// command can run inside it. Whatever runs there must not change what the waiting assignment
-// targets: a value meant for a table that was replaced meanwhile goes nowhere, one whose link
-// closed meanwhile stays in the model as an offline edit, and a window closed meanwhile
-// closes only once the wait is over. Each action below runs inside such a wait, through the
-// real main window against the simulator.
+// handler can run inside it. Whatever runs there must not change what the waiting assignment
+// targets: the commands that close, replace or save the parameter set, or end the program,
+// are kept until the wait is over and then run in their order; a value whose link closed
+// meanwhile stays in the model as an offline edit; a value meant for a table that a handler
+// replaced meanwhile goes nowhere, and so does the rest of the action that made it; a window
+// closed meanwhile closes only once the wait is over. Each action below runs inside such a
+// wait, through the real main window against the simulator. (The same for a commit in the
+// parameters window: tests/editor/EditorReentrancyTest.cpp.)
+#include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QRadioButton>
 #include <QPushButton>
+#include <QWindow>
 
 #include <functional>
 
 #include "mainwindow/FileDialogs.h"
+#include "mainwindow/FormCommunications.h"
 #include "mainwindow/FormSelectModel.h"
 #include "platform/ChildWindow.h"
 #include "tests/link/LinkFixture.h"
@@ -26,9 +32,19 @@ constexpr int32_t kInFlightValue = 1111;
 constexpr int32_t kWaitingValue = 4321;
 constexpr int32_t kFileValue = 2468;
 
+const QString kGoOffline = QStringLiteral("Changes in the Dravix have not been saved!\r\n\r\nGo offline?");
+const QString kSaveToFile = QStringLiteral("Save parameter changes to file?");
+
 struct Flags {
   bool file = false, dx = false;
   bool operator==(const Flags&) const = default;
+};
+
+// The values of a saved parameter file, read back through a model of its own.
+struct SavedFile {
+  int16_t result = -1;
+  int16_t model = 0;
+  std::function<int32_t(int16_t)> value;
 };
 
 class ReentrantWriteTest : public LinkTest {
@@ -43,23 +59,74 @@ class ReentrantWriteTest : public LinkTest {
          [](QPrinter&) -> std::optional<int> { return std::nullopt; }});
   }
   void TearDown() override {
+    for (const QPointer<QTimer>& timer : PendingModalAnswerers()) delete timer.data();
+    PendingModalAnswerers().clear();
     LinkTest::TearDown();
     FileDialogs::SetAnswerer(previousAnswerer_);
   }
 
   Flags ChangeFlags() { return {DX().FileChangesNeedSaving(), DX().DXChangesNeedSaving()}; }
 
-  // A model-2 parameter file whose waiting tag holds kFileValue.
+  // A model-2 parameter file whose waiting tag holds kFileValue (and the other tag the value
+  // the test writes, so that a download of it leaves that one as it was).
   QString MakeFile() {
     ClassDravix dx(TestPaths::PresetsFile());
     EXPECT_EQ(dx.InitParamsFromPresetsFile(2), 0);
+    dx.SetParamValue(kInFlight, kInFlightValue);
     dx.SetParamValue(kWaiting, kFileValue);
-    const QString path = dir_.filePath(QStringLiteral("same-model.dx"));
+    const QString path = Path(QStringLiteral("same-model.dx"));
     EXPECT_EQ(dx.SaveFile(path), 0);
     return path;
   }
 
+  QString Path(const QString& name) const { return dir_.filePath(name); }
+
+  SavedFile ReadSaved(const QString& path) {
+    auto dx = std::make_shared<ClassDravix>(TestPaths::PresetsFile());
+    const int16_t result = dx->OpenFile(path);
+    return {result, dx->Model(), [dx](int16_t tag) { return dx->ParamValue(tag); }};
+  }
+
+  // Online with the DX5200-PID simulator, every block polled, the program's window shown.
+  void Online() {
+    ASSERT_TRUE(StartSim({"--model", "2"}));
+    StartWindow();
+    window->show();
+    GoOnline(QStringLiteral("Read"));
+    ASSERT_TRUE(WaitPolling()) << CommStatus().toStdString();
+  }
+
+  // Lets every kept command run and every write end.
+  bool Settle() {
+    QCoreApplication::processEvents();
+    return PumpUntil([&] {
+      return !window->Mbaxp1()->RequestBusy(ClassDravix::SingleWriteRequest) &&
+             !DX().WriteAllPending() && DX().NextWritePending() == -1 &&
+             !DX().AssignmentWait().Waiting() && !QApplication::activeModalWidget();
+    });
+  }
+
+  // Runs action once the message queue runs inside the next assignment's wait; true once it
+  // ran there.
+  void InsideTheNextWait(std::function<void()> action) {
+    QTimer::singleShot(0, window.get(), [this, action] {
+      ranInsideTheWait = DX().AssignmentWait().Waiting();
+      action();
+    });
+  }
+
+  void Reset() {
+    window.reset();
+    sim.reset();
+    messages.clear();
+    answers.clear();
+    outcomes.clear();
+    fileAnswer.clear();
+    ranInsideTheWait = false;
+  }
+
   QString fileAnswer;
+  bool ranInsideTheWait = false;
 
  private:
   QTemporaryDir dir_;
@@ -74,65 +141,89 @@ struct Case {
   int16_t model;      // the model loaded at the end
   int32_t value;      // the waiting tag's value in the model at the end; -1: its old value
   int32_t reg;        // the waiting tag's register at the end; -1: its old value
-  bool closesWindow = false;  // the action closes the parameters window
+  bool closesWindow = false;   // the action closes the parameters window
+  bool endsProgram = false;    // the action ends the program
+  QString savedFile = {};      // a file the action saves: it holds both assigned values
+  std::vector<QString> prompts = {};  // the questions asked, in their order (when given)
 };
 
 TEST_F(ReentrantWriteTest, WhatRunsInsideAWaitingAssignmentNeverRedirectsIt) {
   const QString file = MakeFile();
-  auto closeTheFile = [this] {
-    window->GoOffline();
-    answers = {Global::IdNo};  // "Save changes in file ?"
-    window->mnuFileClose_Click();
+  const QString saved = Path(QStringLiteral("saved.dx"));
+  auto pickModel = [](int model) {
+    OnNextModal([model](QDialog* dialog) {
+      auto* picker = qobject_cast<FormSelectModel*>(dialog);
+      ASSERT_NE(picker, nullptr);
+      picker->OptionModel[size_t(model)]->click();
+      picker->CommandOK->click();
+    });
   };
   const Case cases[] = {
       {"going offline keeps the value as an offline edit", [this] { window->GoOffline(); },
        true, false, 2, kWaitingValue, -1},
-      {"a file of the same model opened online replaces it: the download writes the file",
+      {"File > Open of a file of the same model runs once the write is on its way; the "
+       "download then writes the file",
        [this, file] {
          fileAnswer = file;
-         // "Save changes?" No; "Opening a file when online ...?" Yes.
+         // "Save changes in file ?" No; "Opening a file when online ...?" Yes.
          answers = {Global::IdNo, Global::IdYes};
          window->mnuFileOpen_Click();
        },
-       false, false, 2, kFileValue, kFileValue},
-      {"offline, a new parameter set of the other hardware: nothing lands in it",
+       true, true, 2, kFileValue, kFileValue},
+      {"offline, File > New of the other hardware runs after the wait: nothing lands in it",
+       [this, pickModel] {
+         window->GoOffline();
+         pickModel(4);
+         window->mnuFileNew->trigger();
+       },
+       true, false, 4, -1, -1},
+      {"offline, File > Close runs after the wait",
        [this] {
          window->GoOffline();
-         OnNextModal([](QDialog* dialog) {
-           auto* picker = qobject_cast<FormSelectModel*>(dialog);
-           ASSERT_NE(picker, nullptr);
-           picker->OptionModel[4]->click();
-           picker->CommandOK->click();
-         });
-         window->mnuFileNew_Click();
+         answers = {Global::IdNo};  // "Save parameter changes to file?"
+         window->mnuFileClose->trigger();
        },
-       false, false, 4, -1, -1},
-      {"offline, the file closed", closeTheFile, false, false, 0, -1, -1},
+       true, false, 0, kWaitingValue, -1, true, false, {}, {kSaveToFile}},
       {"the same tag assigned again: the later value wins in the model and the controller",
        [this] { DX().SetParamValue(kWaiting, kFileValue); }, false, false, 2, kFileValue,
        kFileValue},
-      {"the file closed and online again: the link loads the device's model",
-       [this, closeTheFile] {
-         closeTheFile();
-         GoOnline(QStringLiteral("Read"));
-         ASSERT_TRUE(PumpUntil([&] { return DX().Model() == 2; }));
-       },
-       false, false, 2, -1, -1},
+      {"a handler loads a model, as the link's identification does: the value goes nowhere",
+       [this] { ASSERT_EQ(DX().InitParamsFromPresetsFile(2), 0); }, false, false, 2, -1, -1},
       {"the parameters window closed: it closes once the write is on its way",
        [this] {
          ChildWindow::Unload(window->ParametersWindow());
          EXPECT_NE(window->ParametersWindow(), nullptr) << "closed under the waiting assignment";
        },
        true, true, 2, kWaitingValue, kWaitingValue, true},
+      {"File > Save runs after the wait: the file holds the waiting value",
+       [this, saved] {
+         fileAnswer = saved;
+         window->mnuFileSave[0]->trigger();
+       },
+       true, true, 2, kWaitingValue, kWaitingValue, false, false, saved,
+       {"File saved successfully."}},
+      {"File > Exit, Yes to go offline and Yes to save: the file and the controller hold the "
+       "waiting value",
+       [this, saved] {
+         fileAnswer = saved;
+         answers = {Global::IdYes, Global::IdYes};
+         window->mnuFileExit->trigger();
+       },
+       true, true, 0, kWaitingValue, kWaitingValue, true, true, saved,
+       {kGoOffline, kSaveToFile, "File saved successfully."}},
+      {"the close box, Yes to go offline and No to save: the controller holds the waiting value",
+       [this] {
+         answers = {Global::IdYes, Global::IdNo};
+         window->windowHandle()->close();
+       },
+       true, true, 0, kWaitingValue, kWaitingValue, true, true, {}, {kGoOffline, kSaveToFile}},
   };
 
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    ASSERT_TRUE(StartSim({"--model", "2"}));
-    StartWindow();
+    ASSERT_NO_FATAL_FAILURE(Online());
     window->mnuToolsParams_Click();
-    GoOnline(QStringLiteral("Read"));
-    ASSERT_TRUE(WaitPolling()) << CommStatus().toStdString();
+    const QPointer<QWidget> parameters = window->ParametersWindow();
     const int32_t oldValue = DX().ParamValue(kWaiting);
     ASSERT_NE(oldValue, kWaitingValue);
     ASSERT_NE(oldValue, kFileValue);
@@ -140,52 +231,162 @@ TEST_F(ReentrantWriteTest, WhatRunsInsideAWaitingAssignmentNeverRedirectsIt) {
     // The first write is usually still on the wire when the second assignment starts; either
     // way the assignment runs the message queue before it writes, and the action runs there.
     DX().SetParamValue(kInFlight, kInFlightValue);
-    bool assigning = false, ranInsideTheWait = false;
     Flags afterAction;
-    QTimer::singleShot(0, window.get(), [&] {
-      ranInsideTheWait = assigning;
+    InsideTheNextWait([&] {
       c.action();
       afterAction = ChangeFlags();
     });
-    assigning = true;
     DX().SetParamValue(kWaiting, kWaitingValue);
-    assigning = false;
     ASSERT_TRUE(ranInsideTheWait);
+    EXPECT_TRUE(window->isVisible()) << "the program ended inside the wait";
+    EXPECT_FALSE(parameters.isNull()) << "a window deleted inside the wait";
 
     if (c.stored) EXPECT_EQ(ChangeFlags(), (Flags{true, true}));
     else EXPECT_EQ(ChangeFlags(), afterAction) << "a dropped value marks nothing changed";
-    EXPECT_EQ(DX().Model(), c.model);
-    if (c.model == 2 || c.model == 0)
-      EXPECT_EQ(DX().ParamValue(kWaiting), c.value < 0 ? oldValue : c.value);
-    else
-      EXPECT_EQ(DX().ParamValue(kWaiting), DX().ParamPreset(kWaiting));
     if (c.written) {
       EXPECT_TRUE(DX().ParamWritePending(kWaiting));
     } else if (!DX().WriteAllPending()) {
       EXPECT_FALSE(DX().ParamWritePending(kWaiting)) << "no write of it is left pending";
     }
 
-    // Let every write end, then read the controller with the link closed.
-    ASSERT_TRUE(PumpUntil([&] {
-      return !window->Mbaxp1()->RequestBusy(ClassDravix::SingleWriteRequest) &&
-             !DX().WriteAllPending() && DX().NextWritePending() == -1;
-    }));
+    ASSERT_TRUE(Settle());
+    EXPECT_EQ(DX().Model(), c.model);
+    if (c.model == 2 || c.model == 0)
+      EXPECT_EQ(DX().ParamValue(kWaiting), c.value < 0 ? oldValue : c.value);
+    else
+      EXPECT_EQ(DX().ParamValue(kWaiting), DX().ParamPreset(kWaiting));
     EXPECT_FALSE(DX().ParamWritePending(kWaiting));
     if (c.closesWindow) {
-      EXPECT_TRUE(PumpUntil([&] { return window->ParametersWindow() == nullptr; }))
+      EXPECT_TRUE(PumpUntil([&] { return parameters.isNull(); }))
           << "a held close is carried out once the wait has ended";
+    } else {
+      EXPECT_FALSE(parameters.isNull());
     }
+    EXPECT_EQ(window->isVisible(), !c.endsProgram);
+    if (!c.savedFile.isEmpty()) {
+      const SavedFile file = ReadSaved(c.savedFile);
+      EXPECT_EQ(file.result, 0);
+      EXPECT_EQ(file.model, 2);
+      EXPECT_EQ(file.value(kInFlight), kInFlightValue);
+      EXPECT_EQ(file.value(kWaiting), kWaitingValue);
+    }
+    if (!c.prompts.empty()) EXPECT_EQ(Prompts(), c.prompts);
+
+    // Read the controller with the link closed.
     window->GoOffline();
+    EXPECT_EQ(ReadDeviceRegister(kInFlight), kInFlightValue);
     EXPECT_EQ(ReadDeviceRegister(kWaiting), c.reg < 0 ? oldValue : c.reg);
     for (const auto& m : messages)
       EXPECT_FALSE(m.Prompt.startsWith(QStringLiteral("Error writing"))) << m.Prompt.toStdString();
+    Reset();
+  }
+}
 
-    window.reset();
-    sim.reset();
-    messages.clear();
-    answers.clear();
-    outcomes.clear();
-    fileAnswer.clear();
+// The link settings window's OK writes the controller's baud code, parity code and address
+// in a row, each assignment waiting for the one before. A file command run inside the first
+// one's wait comes after all three; a model loaded by a handler there ends the dialog's work.
+struct DialogCase {
+  const char* name;
+  std::function<void()> action;
+  bool applied;  // the dialog's change reached the controller and the link followed it
+  std::function<void()> check;
+};
+
+TEST_F(ReentrantWriteTest, TheLinkSettingsDialogsChangeIsAppliedWholeOrNotAtAll) {
+  const QString file = MakeFile();
+  const QString saved = Path(QStringLiteral("new-set.dx"));
+  // The dialog's choice: 9600 baud (code 2), 8E1 (code 2), address 7.
+  constexpr int16_t kBaud = 2, kParity = 2, kAddress = 7;
+  const DialogCase cases[] = {
+      {"offline, File > New: the new set holds its presets, and is saved with them",
+       [this] {
+         window->GoOffline();
+         OnNextModal([](QDialog* dialog) {
+           auto* picker = qobject_cast<FormSelectModel*>(dialog);
+           ASSERT_NE(picker, nullptr);
+           picker->OptionModel[2]->click();
+           picker->CommandOK->click();
+         });
+         window->mnuFileNew->trigger();
+       },
+       false,
+       [this, saved] {
+         for (int16_t tag : {ClassDravix::TagNodeAddress, ClassDravix::TagBaudCode,
+                             ClassDravix::TagParityStopCode})
+           EXPECT_EQ(DX().ParamValue(tag), DX().ParamPreset(tag)) << tag;
+         fileAnswer = saved;
+         window->mnuFileSave[1]->trigger();
+         const SavedFile file = ReadSaved(saved);
+         ASSERT_EQ(file.result, 0);
+         EXPECT_EQ(file.value(ClassDravix::TagNodeAddress), 1);
+         EXPECT_EQ(file.value(ClassDravix::TagBaudCode), 4);
+         EXPECT_EQ(file.value(ClassDravix::TagParityStopCode), 1);
+       }},
+      {"File > Open of a same-model file online: the change is applied, then the file is "
+       "downloaded",
+       [this, file] {
+         fileAnswer = file;
+         // "Save changes in file ?" No; "Opening a file when online ...?" Yes.
+         answers = {Global::IdNo, Global::IdYes};
+         window->mnuFileOpen->trigger();
+       },
+       true,
+       [this] {
+         ASSERT_TRUE(WaitRefresh()) << "polling at the new settings";
+         EXPECT_EQ(DX().ParamValue(kWaiting), kFileValue) << "the file was downloaded";
+         const std::vector<QString> prompts = Prompts();
+         EXPECT_NE(std::find(prompts.begin(), prompts.end(),
+                             QStringLiteral("Parameters written successfully!")),
+                   prompts.end());
+       }},
+      {"a handler loads a model: none of the dialog's values reaches the new set or the "
+       "controller",
+       [this] { ASSERT_EQ(DX().InitParamsFromPresetsFile(2), 0); }, false,
+       [this] {
+         ASSERT_TRUE(WaitRefresh());
+         for (int16_t tag : {ClassDravix::TagNodeAddress, ClassDravix::TagBaudCode,
+                             ClassDravix::TagParityStopCode})
+           EXPECT_EQ(DX().ParamValue(tag), DX().ParamPreset(tag)) << tag;
+       }},
+  };
+
+  for (const DialogCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_NO_FATAL_FAILURE(Online());
+    window->mnuOptionsComms_Click();
+    auto* dialog = qobject_cast<FormCommunications*>(window->CommunicationsWindow());
+    ASSERT_NE(dialog, nullptr);
+    dialog->OptionBaud[kBaud]->click();
+    dialog->OptionParityStop[kParity]->click();
+    dialog->txtAddress->setText(QString::number(kAddress));
+
+    DX().SetParamValue(kInFlight, kInFlightValue);
+    InsideTheNextWait(c.action);
+    dialog->OKButton->click();
+    ASSERT_TRUE(ranInsideTheWait);
+    ASSERT_TRUE(Settle());
+
+    EXPECT_EQ(window->BaudRateCode, c.applied ? kBaud : 4);
+    EXPECT_EQ(window->ParityStopCode, c.applied ? kParity : 1);
+    EXPECT_EQ(window->ModbusAddress, c.applied ? kAddress : 1);
+    if (c.applied) {
+      ASSERT_TRUE(window->Mbaxp1()->PortOpen());
+      ASSERT_TRUE(WaitRefresh());
+      // What the link polls from the controller.
+      EXPECT_EQ(DX().ParamValue(ClassDravix::TagBaudCode), kBaud);
+      EXPECT_EQ(DX().ParamValue(ClassDravix::TagParityStopCode), kParity);
+      EXPECT_EQ(DX().ParamValue(ClassDravix::TagNodeAddress), kAddress);
+    }
+    c.check();
+    if (!c.applied) {
+      window->GoOffline();
+      EXPECT_EQ(ReadDeviceRegister(ClassDravix::TagBaudCode), 4);
+      EXPECT_EQ(ReadDeviceRegister(ClassDravix::TagParityStopCode), 1);
+      EXPECT_EQ(ReadDeviceRegister(ClassDravix::TagNodeAddress), 1);
+    }
+    for (const auto& m : messages)
+      EXPECT_FALSE(m.Prompt.startsWith(QStringLiteral("Error writing"))) << m.Prompt.toStdString();
+    Reset();
   }
 }
 
