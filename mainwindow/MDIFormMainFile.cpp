@@ -99,6 +99,12 @@ void MDIFormMain::mnuFileClose_Click() {
 
 void MDIFormMain::mnuFileSave_Click(int Index) {
   if (KeptForWait([this, Index] { mnuFileSave_Click(Index); })) return;
+  // With no parameter set there is nothing to save: no dialog, and no file that could not be
+  // opened again.
+  if (DX.ParamCount() == 0) {
+    Ask(QStringLiteral("Error. File not saved!"), Global::MbExclamation);
+    return;
+  }
   const QString dialogFileName = lastDialogFileName_;
   if (Index == 1 || CurrentFileName.isEmpty()) {
     const auto path = FileDialogs::GetSaveFileName(this, lastDialogFileName_);

@@ -224,6 +224,28 @@ TEST_F(FileCommandsTest, SaveWithoutNameAsksForOneAndReports) {
   EXPECT_EQ(reread.ParamValue(tag), window->DX.ParamValue(tag));
 }
 
+TEST_F(FileCommandsTest, SaveFileWithNoParameterSetFailsAndWritesNothing) {
+  Start();
+  const QString path = Path("nothing.dx");
+  fileAnswers = {path};
+  window->ToolbarButton("Save File")->trigger();
+  EXPECT_EQ(Prompts(), std::vector<QString>{"Error. File not saved!"});
+  EXPECT_EQ(messages[0].Buttons, 48);
+  EXPECT_TRUE(dialogs.empty()) << "no name is asked for a file that cannot be written";
+  EXPECT_FALSE(QFile::exists(path));
+  EXPECT_TRUE(window->CurrentFileName.isEmpty());
+  EXPECT_EQ(window->windowTitle(), "Dravix");
+
+  // The parameter set a Close leaves behind is still saved.
+  StartWithChangedModel();
+  answers = {Global::IdNo};
+  window->mnuFileClose_Click();
+  messages.clear();
+  window->ToolbarButton("Save File")->trigger();
+  EXPECT_EQ(Prompts(), std::vector<QString>{"File saved successfully."});
+  EXPECT_TRUE(QFile::exists(path));
+}
+
 TEST_F(FileCommandsTest, SaveAsIntoAnUnwritableFolderKeepsTheOldFileAndCaption) {
   StartWithChangedModel();
   const QString first = Path("first.dx");
