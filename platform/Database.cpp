@@ -29,6 +29,12 @@ QString EngineMessage(sqlite3* db) {
   throw DatabaseError(what + QStringLiteral(": ") + EngineMessage(db) + QLatin1Char('.'));
 }
 
+// The name the engine opens. SQLite reads a name that begins with "file:" as a URI (this
+// system's SQLite enables URI names for every open), so the relative name "file:x.dx"
+// would open "x.dx" while the existence check looked at "file:x.dx". An absolute path
+// begins with "/", is never read as a URI, and names the file that was checked.
+QByteArray EngineName(const QString& path) { return QFileInfo(path).absoluteFilePath().toUtf8(); }
+
 // A prepared statement that finalizes itself.
 class Statement {
  public:
@@ -153,7 +159,7 @@ std::unique_ptr<Database> Database::Open(const QString& path, bool readOnly) {
     throw DatabaseError(QStringLiteral("Could not find file '%1'.").arg(path));
   sqlite3* db = nullptr;
   const int flags = readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE;
-  if (sqlite3_open_v2(path.toUtf8().constData(), &db, flags, nullptr) != SQLITE_OK) {
+  if (sqlite3_open_v2(EngineName(path).constData(), &db, flags, nullptr) != SQLITE_OK) {
     const QString msg = EngineMessage(db);
     sqlite3_close(db);
     throw DatabaseError(QStringLiteral("Could not open '%1': %2.").arg(path, msg));
@@ -178,7 +184,7 @@ std::unique_ptr<Database> Database::Create(const QString& path, CreateMode mode)
   if (info.exists() && (info.size() > 0 || !info.isFile()))
     throw DatabaseError(QStringLiteral("Database '%1' already exists.").arg(path));
   sqlite3* db = nullptr;
-  if (sqlite3_open_v2(path.toUtf8().constData(), &db,
+  if (sqlite3_open_v2(EngineName(path).constData(), &db,
                       SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
     const QString msg = EngineMessage(db);
     sqlite3_close(db);

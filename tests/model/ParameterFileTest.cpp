@@ -10,6 +10,18 @@ using namespace ModelFixture;
 
 namespace {
 
+// Makes a folder the working folder for one test, so that relative names resolve in it.
+class WorkingFolder {
+ public:
+  explicit WorkingFolder(const QString& path) : previous_(QDir::currentPath()) { QDir::setCurrent(path); }
+  ~WorkingFolder() { QDir::setCurrent(previous_); }
+  WorkingFolder(const WorkingFolder&) = delete;
+  WorkingFolder& operator=(const WorkingFolder&) = delete;
+
+ private:
+  QString previous_;
+};
+
 class ParameterFileTest : public ModelTest {
  public:
   // A file of `model` with `count` values (count row = count) and value 1000+tag.
@@ -345,6 +357,41 @@ TEST_F(ParameterFileTest, DamageAnywhereInTheFileIsReadWhollyOrRefused) {
       EXPECT_EQ(dx->Model(), 2);
     }
   }
+}
+
+// A file named "file:..." in the working folder is that file: the database engine would
+// take the name as a URI for the file after the colon, which may be another parameter file.
+TEST_F(ParameterFileTest, ARelativeNameBeginningWithFileOpensThatFile) {
+  Loaded(3);
+  WriteFile(QStringLiteral("file:decoy.dx"), 1, 30, 30, QStringLiteral("the colon file"));
+  WriteFile(QStringLiteral("decoy.dx"), 2, 30, 30, QStringLiteral("the decoy"));
+  WorkingFolder here(dir.path());
+  const struct {
+    const char* what;
+    bool twin;  // decoy.dx present
+  } cases[] = {{"beside its twin", true}, {"alone", false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (!c.twin) {
+      ASSERT_TRUE(QFile::remove(PathOf(QStringLiteral("decoy.dx"))));
+    }
+    recorder.messages.clear();
+    ClassDravix model(presets, &host);
+    EXPECT_EQ(model.OpenFile(QStringLiteral("file:decoy.dx")), 0) << Shown();
+    EXPECT_EQ(model.Model(), 1);
+    EXPECT_EQ(model.FileNotes(), QStringLiteral("the colon file"));
+    EXPECT_TRUE(recorder.messages.empty()) << Shown();
+  }
+
+  // Saving under such a name writes that file, which then opens back.
+  WriteFile(QStringLiteral("saved.dx"), 2, 30, 30);
+  dx->SetParamValue(20, 606);
+  ASSERT_EQ(dx->SaveFile(QStringLiteral("file:saved.dx")), 0);
+  ASSERT_TRUE(QFile::exists(PathOf(QStringLiteral("file:saved.dx"))));
+  ClassDravix model(presets, &host);
+  EXPECT_EQ(model.OpenFile(QStringLiteral("file:saved.dx")), 0) << Shown();
+  EXPECT_EQ(model.Model(), 3);
+  EXPECT_EQ(model.ParamValue(20), 606);
 }
 
 TEST_F(ParameterFileTest, AFailedSaveLeavesTheOldFileAsItWas) {

@@ -1,4 +1,5 @@
 // The database layer on real SQLite files in a temporary folder.
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -28,6 +29,18 @@ class DatabaseTest : public ::testing::Test {
   }
 
   QTemporaryDir dir_;
+};
+
+// Makes a folder the working folder for one test, so that relative names resolve in it.
+class WorkingFolder {
+ public:
+  explicit WorkingFolder(const QString& path) : previous_(QDir::currentPath()) { QDir::setCurrent(path); }
+  ~WorkingFolder() { QDir::setCurrent(previous_); }
+  WorkingFolder(const WorkingFolder&) = delete;
+  WorkingFolder& operator=(const WorkingFolder&) = delete;
+
+ private:
+  QString previous_;
 };
 
 TEST_F(DatabaseTest, RowsComeBackInInsertionOrderAfterReopening) {
@@ -251,6 +264,31 @@ TEST_F(DatabaseTest, RolledBackRowsAreGoneAndCreateRefusesAnExistingFile) {
   auto db = Database::Open(path);
   EXPECT_EQ(db->OpenSnapshot(QStringLiteral("Settings"))->RecordCount(), 1);
   EXPECT_THROW(Database::Create(path), DatabaseError);
+}
+
+// SQLite takes a name that begins with "file:" as a URI. A relative file name of that form
+// names a file in the working folder like any other name, for creating as for opening.
+TEST_F(DatabaseTest, ARelativeNameBeginningWithFileIsThatFile) {
+  WorkingFolder here(dir_.path());
+  auto tagOf = [](const QString& path) {
+    auto db = Database::Open(path, true);
+    auto rs = db->OpenSnapshot(QStringLiteral("Settings"));
+    rs->MoveFirst();
+    return rs->Value(QStringLiteral("Tag")).toInt();
+  };
+  for (const auto& [name, tag] : {std::pair{QStringLiteral("file:decoy.dx"), 1}, std::pair{QStringLiteral("decoy.dx"), 2}}) {
+    auto db = Database::Create(name);
+    db->CreateTable(Settings());
+    AddRow(*db->OpenTable(QStringLiteral("Settings")), tag, QStringLiteral("P"), tag);
+  }
+  EXPECT_TRUE(QFile::exists(PathOf(QStringLiteral("file:decoy.dx"))));
+  EXPECT_EQ(tagOf(QStringLiteral("file:decoy.dx")), 1);
+  EXPECT_EQ(tagOf(QStringLiteral("decoy.dx")), 2);
+  EXPECT_EQ(tagOf(PathOf(QStringLiteral("file:decoy.dx"))), 1);
+
+  // Without the plain twin the "file:" name still opens itself.
+  ASSERT_TRUE(QFile::remove(PathOf(QStringLiteral("decoy.dx"))));
+  EXPECT_EQ(tagOf(QStringLiteral("file:decoy.dx")), 1);
 }
 
 }  // namespace
