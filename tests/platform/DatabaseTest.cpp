@@ -28,6 +28,16 @@ class DatabaseTest : public ::testing::Test {
     rs.Update();
   }
 
+  static QByteArray Bytes(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+  }
+  void WriteBytes(const QString& path, const QByteArray& content) const {
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    ASSERT_EQ(f.write(content), content.size());
+  }
+
   QTemporaryDir dir_;
 };
 
@@ -289,6 +299,55 @@ TEST_F(DatabaseTest, ARelativeNameBeginningWithFileIsThatFile) {
   // Without the plain twin the "file:" name still opens itself.
   ASSERT_TRUE(QFile::remove(PathOf(QStringLiteral("decoy.dx"))));
   EXPECT_EQ(tagOf(QStringLiteral("file:decoy.dx")), 1);
+}
+
+// The engine reads a page that the file ends inside as if it ran on in zeros, so a file cut
+// short inside its last page would read back with that page spoiled. A database file is
+// whole pages, as many as its header counts: any other length is damage, and the open
+// refuses it with the engine's own description of a damaged file.
+TEST_F(DatabaseTest, AFileThatIsNotWholePagesIsRefusedAsDamaged) {
+  const QString good = PathOf(QStringLiteral("whole.dx"));
+  {
+    auto db = Database::Create(good);
+    db->CreateTable(Settings());
+    auto rs = db->OpenTable(QStringLiteral("Settings"));
+    db->BeginTrans();
+    for (int t = 0; t < 200; ++t) AddRow(*rs, t, QStringLiteral("Parameter %1").arg(t), t);
+    db->CommitTrans();
+  }
+  const QByteArray bytes = Bytes(good);
+  const int pageSize = (uchar(bytes[16]) << 8) | uchar(bytes[17]);
+  ASSERT_GT(pageSize, 0);
+  ASSERT_EQ(bytes.size() % pageSize, 0);
+  ASSERT_GT(bytes.size() / pageSize, 2);
+
+  struct Case {
+    const char* name;
+    QByteArray content;
+  } cases[] = {
+      {"byte-short.dx", bytes.chopped(1)},
+      {"half-page-short.dx", bytes.chopped(pageSize / 2)},
+      {"page-short.dx", bytes.chopped(pageSize)},
+      {"byte-over.dx", bytes + QByteArray(1, '\0')},
+      {"page-over.dx", bytes + QByteArray(pageSize, '\0')},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const QString path = PathOf(QString::fromLatin1(c.name));
+    WriteBytes(path, c.content);
+    for (bool readOnly : {true, false}) {
+      try {
+        Database::Open(path, readOnly);
+        ADD_FAILURE() << "opened, read-only " << readOnly;
+      } catch (const DatabaseError& e) {
+        EXPECT_TRUE(e.Description().contains(path)) << e.what();
+        EXPECT_TRUE(e.Description().contains(QLatin1String("database disk image is malformed"))) << e.what();
+      }
+    }
+    EXPECT_EQ(Bytes(path), c.content) << "the open changed the file";
+  }
+  auto db = Database::Open(good, true);
+  EXPECT_EQ(db->OpenSnapshot(QStringLiteral("Settings"))->RecordCount(), 200);
 }
 
 }  // namespace
