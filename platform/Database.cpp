@@ -29,6 +29,12 @@ QString EngineMessage(sqlite3* db) {
   throw DatabaseError(what + QStringLiteral(": ") + EngineMessage(db) + QLatin1Char('.'));
 }
 
+// The name the engine opens. SQLite reads a name that begins with "file:" as a URI (this
+// system's SQLite enables URI names for every open), so the relative name "file:x.dx"
+// would open "x.dx" while the existence check looked at "file:x.dx". An absolute path
+// begins with "/", is never read as a URI, and names the file that was checked.
+QByteArray EngineName(const QString& path) { return QFileInfo(path).absoluteFilePath().toUtf8(); }
+
 // A prepared statement that finalizes itself.
 class Statement {
  public:
@@ -73,6 +79,30 @@ void Exec(sqlite3* db, const QString& sql, const QString& what) {
   Statement st(db, sql);
   while (st.Step(what)) {
   }
+}
+
+int64_t PragmaNumber(sqlite3* db, const QString& pragma) {
+  Statement st(db, QStringLiteral("PRAGMA ") + pragma);
+  if (!st.Step(QStringLiteral("Could not read"))) return 0;
+  return sqlite3_column_int64(st.get(), 0);
+}
+
+// SQLite reads a page that the file ends inside as if it ran on in zeros, so a file cut
+// short inside its last page would read back with that page spoiled and pass every check
+// of the pages. The engine writes whole pages, as many as the header counts (the program
+// writes no write-ahead log, whose pages would lie outside the file): a file of any
+// other length is damaged. Runs inside a read transaction, so no writer changes the file
+// between the count and the size.
+void CheckFileLength(sqlite3* db) {
+  sqlite3_file* file = nullptr;
+  sqlite3_int64 size = 0;
+  if (sqlite3_file_control(db, "main", SQLITE_FCNTL_FILE_POINTER, &file) != SQLITE_OK || !file ||
+      !file->pMethods || file->pMethods->xFileSize(file, &size) != SQLITE_OK)
+    throw DatabaseError(QStringLiteral("Could not read: %1.").arg(QString::fromUtf8(sqlite3_errstr(SQLITE_IOERR))));
+  const int64_t pages = PragmaNumber(db, QStringLiteral("page_count"));
+  const int64_t pageSize = PragmaNumber(db, QStringLiteral("page_size"));
+  if (size != pages * pageSize)
+    throw DatabaseError(QStringLiteral("Could not read: %1.").arg(QString::fromUtf8(sqlite3_errstr(SQLITE_CORRUPT))));
 }
 
 QString DeclaredType(const FieldDef& f) {
@@ -153,7 +183,7 @@ std::unique_ptr<Database> Database::Open(const QString& path, bool readOnly) {
     throw DatabaseError(QStringLiteral("Could not find file '%1'.").arg(path));
   sqlite3* db = nullptr;
   const int flags = readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE;
-  if (sqlite3_open_v2(path.toUtf8().constData(), &db, flags, nullptr) != SQLITE_OK) {
+  if (sqlite3_open_v2(EngineName(path).constData(), &db, flags, nullptr) != SQLITE_OK) {
     const QString msg = EngineMessage(db);
     sqlite3_close(db);
     throw DatabaseError(QStringLiteral("Could not open '%1': %2.").arg(path, msg));
@@ -162,10 +192,15 @@ std::unique_ptr<Database> Database::Open(const QString& path, bool readOnly) {
   // SQLite reads the header lazily: touch the schema now so that a file that is no
   // database, or a damaged one, is refused here with the engine's description.
   try {
+    Exec(db, QStringLiteral("BEGIN"), QStringLiteral("Could not read"));
     Exec(db, QStringLiteral("SELECT count(*) FROM sqlite_master"), QStringLiteral("Could not read"));
-    Statement check(db, QStringLiteral("PRAGMA quick_check"));
-    if (check.Step(QStringLiteral("Could not check")) && check.Text(0) != QLatin1String("ok"))
-      throw DatabaseError(QStringLiteral("damaged: %1").arg(check.Text(0)));
+    CheckFileLength(db);
+    {
+      Statement check(db, QStringLiteral("PRAGMA quick_check"));
+      if (check.Step(QStringLiteral("Could not check")) && check.Text(0) != QLatin1String("ok"))
+        throw DatabaseError(QStringLiteral("damaged: %1").arg(check.Text(0)));
+    }
+    Exec(db, QStringLiteral("COMMIT"), QStringLiteral("Could not read"));
   } catch (const DatabaseError& e) {
     throw DatabaseError(
         QStringLiteral("'%1' is not a readable database file (%2)").arg(path, e.Description()));
@@ -178,7 +213,7 @@ std::unique_ptr<Database> Database::Create(const QString& path, CreateMode mode)
   if (info.exists() && (info.size() > 0 || !info.isFile()))
     throw DatabaseError(QStringLiteral("Database '%1' already exists.").arg(path));
   sqlite3* db = nullptr;
-  if (sqlite3_open_v2(path.toUtf8().constData(), &db,
+  if (sqlite3_open_v2(EngineName(path).constData(), &db,
                       SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
     const QString msg = EngineMessage(db);
     sqlite3_close(db);

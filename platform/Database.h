@@ -52,7 +52,8 @@ class Database {
   static constexpr int DefaultTextSize = 50;
 
   // Opens an existing database file; a missing file, a file that is not a database or
-  // one that is damaged throws.
+  // one that is damaged (among them one whose length is not the whole pages its header
+  // counts) throws. Here and in Create the path is a file name, never read as a URI.
   static std::unique_ptr<Database> Open(const QString& path, bool readOnly = false);
   // How a new file is written. Scratch suits a file that takes its final name only once
   // it is complete (written beside, then renamed): no rollback journal and no syncs on

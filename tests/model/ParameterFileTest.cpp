@@ -10,6 +10,18 @@ using namespace ModelFixture;
 
 namespace {
 
+// Makes a folder the working folder for one test, so that relative names resolve in it.
+class WorkingFolder {
+ public:
+  explicit WorkingFolder(const QString& path) : previous_(QDir::currentPath()) { QDir::setCurrent(path); }
+  ~WorkingFolder() { QDir::setCurrent(previous_); }
+  WorkingFolder(const WorkingFolder&) = delete;
+  WorkingFolder& operator=(const WorkingFolder&) = delete;
+
+ private:
+  QString previous_;
+};
+
 class ParameterFileTest : public ModelTest {
  public:
   // A file of `model` with `count` values (count row = count) and value 1000+tag.
@@ -90,6 +102,11 @@ class ParameterFileTest : public ModelTest {
     QFile f(path);
     if (f.open(QIODevice::WriteOnly | QIODevice::Truncate)) f.write(content);
     return path;
+  }
+
+  // The page size from a database file's header (bytes 16 and 17, big-endian).
+  static int PageSize(const QByteArray& bytes) {
+    return bytes.size() < 18 ? 0 : (uchar(bytes[16]) << 8) | uchar(bytes[17]);
   }
 
   QStringList LeftoversBeside(const QString& path) const {
@@ -344,6 +361,91 @@ TEST_F(ParameterFileTest, DamageAnywhereInTheFileIsReadWhollyOrRefused) {
       EXPECT_EQ(dx->ParamValue(21), 1234);
       EXPECT_EQ(dx->Model(), 2);
     }
+  }
+}
+
+// A file named "file:..." in the working folder is that file: the database engine would
+// take the name as a URI for the file after the colon, which may be another parameter file.
+TEST_F(ParameterFileTest, ARelativeNameBeginningWithFileOpensThatFile) {
+  Loaded(3);
+  WriteFile(QStringLiteral("file:decoy.dx"), 1, 30, 30, QStringLiteral("the colon file"));
+  WriteFile(QStringLiteral("decoy.dx"), 2, 30, 30, QStringLiteral("the decoy"));
+  WorkingFolder here(dir.path());
+  const struct {
+    const char* what;
+    bool twin;  // decoy.dx present
+  } cases[] = {{"beside its twin", true}, {"alone", false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (!c.twin) {
+      ASSERT_TRUE(QFile::remove(PathOf(QStringLiteral("decoy.dx"))));
+    }
+    recorder.messages.clear();
+    ClassDravix model(presets, &host);
+    EXPECT_EQ(model.OpenFile(QStringLiteral("file:decoy.dx")), 0) << Shown();
+    EXPECT_EQ(model.Model(), 1);
+    EXPECT_EQ(model.FileNotes(), QStringLiteral("the colon file"));
+    EXPECT_TRUE(recorder.messages.empty()) << Shown();
+  }
+
+  // Saving under such a name writes that file, which then opens back.
+  WriteFile(QStringLiteral("saved.dx"), 2, 30, 30);
+  dx->SetParamValue(20, 606);
+  ASSERT_EQ(dx->SaveFile(QStringLiteral("file:saved.dx")), 0);
+  ASSERT_TRUE(QFile::exists(PathOf(QStringLiteral("file:saved.dx"))));
+  ClassDravix model(presets, &host);
+  EXPECT_EQ(model.OpenFile(QStringLiteral("file:saved.dx")), 0) << Shown();
+  EXPECT_EQ(model.Model(), 3);
+  EXPECT_EQ(model.ParamValue(20), 606);
+}
+
+// A saved file cut short or lengthened: the engine would read a page that the file ends
+// inside as if it ran on in zeros and load a spoiled last page (the user unit at the end of
+// the file losing its last letter). The open refuses the file with the engine's description
+// of a damaged file, result 4, and the loaded model keeps its values, notes and unit.
+TEST_F(ParameterFileTest, AFileCutShortOrLengthenedIsRefusedAndLosesNothing) {
+  Loaded(2);
+  dx->SetParamValue(21, 4321);
+  dx->DefineUserUnits(QStringLiteral(" Inches"));
+  const QString saved = PathOf(QStringLiteral("whole.dx"));
+  ASSERT_EQ(dx->SaveFile(saved), 0);
+  const QByteArray bytes = Bytes(saved);
+  const int pageSize = PageSize(bytes);
+  ASSERT_GT(pageSize, 0);
+  ASSERT_EQ(bytes.size() % pageSize, 0);
+  {
+    ClassDravix whole(presets, &host);
+    ASSERT_EQ(whole.OpenFile(saved), 0) << Shown();
+    ASSERT_EQ(whole.ParamLookUp(10, 0), QStringLiteral(" Inches"));
+  }
+  dx->SetParamValue(21, 1234);
+  dx->DefineUserUnits(QStringLiteral(" mm"));
+  dx->SetFileNotes(QStringLiteral("mine"));
+
+  const struct {
+    const char* name;
+    QByteArray content;
+  } cases[] = {
+      {"byte-short.dx", bytes.chopped(1)},
+      {"page-short.dx", bytes.chopped(pageSize)},
+      {"byte-over.dx", bytes + QByteArray(1, ' ')},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const QString path = WriteBytes(QString::fromLatin1(c.name), c.content);
+    recorder.messages.clear();
+    host.loaded.clear();
+    EXPECT_EQ(dx->OpenFile(path), 4);
+    ASSERT_EQ(recorder.messages.size(), 1u) << Shown();
+    EXPECT_EQ(recorder.messages[0].Buttons, 0);
+    EXPECT_TRUE(recorder.messages[0].Title.isNull());
+    EXPECT_TRUE(recorder.messages[0].Prompt.contains(path)) << Shown();
+    EXPECT_TRUE(recorder.messages[0].Prompt.contains(QLatin1String("database disk image is malformed"))) << Shown();
+    EXPECT_EQ(dx->Model(), 2);
+    EXPECT_EQ(dx->ParamValue(21), 1234);
+    EXPECT_EQ(dx->ParamLookUp(10, 0), QStringLiteral(" mm"));
+    EXPECT_EQ(dx->FileNotes(), QStringLiteral("mine"));
+    EXPECT_TRUE(host.loaded.empty());
   }
 }
 

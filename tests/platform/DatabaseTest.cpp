@@ -1,4 +1,5 @@
 // The database layer on real SQLite files in a temporary folder.
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -27,7 +28,29 @@ class DatabaseTest : public ::testing::Test {
     rs.Update();
   }
 
+  static QByteArray Bytes(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+  }
+  void WriteBytes(const QString& path, const QByteArray& content) const {
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    ASSERT_EQ(f.write(content), content.size());
+  }
+
   QTemporaryDir dir_;
+};
+
+// Makes a folder the working folder for one test, so that relative names resolve in it.
+class WorkingFolder {
+ public:
+  explicit WorkingFolder(const QString& path) : previous_(QDir::currentPath()) { QDir::setCurrent(path); }
+  ~WorkingFolder() { QDir::setCurrent(previous_); }
+  WorkingFolder(const WorkingFolder&) = delete;
+  WorkingFolder& operator=(const WorkingFolder&) = delete;
+
+ private:
+  QString previous_;
 };
 
 TEST_F(DatabaseTest, RowsComeBackInInsertionOrderAfterReopening) {
@@ -251,6 +274,80 @@ TEST_F(DatabaseTest, RolledBackRowsAreGoneAndCreateRefusesAnExistingFile) {
   auto db = Database::Open(path);
   EXPECT_EQ(db->OpenSnapshot(QStringLiteral("Settings"))->RecordCount(), 1);
   EXPECT_THROW(Database::Create(path), DatabaseError);
+}
+
+// SQLite takes a name that begins with "file:" as a URI. A relative file name of that form
+// names a file in the working folder like any other name, for creating as for opening.
+TEST_F(DatabaseTest, ARelativeNameBeginningWithFileIsThatFile) {
+  WorkingFolder here(dir_.path());
+  auto tagOf = [](const QString& path) {
+    auto db = Database::Open(path, true);
+    auto rs = db->OpenSnapshot(QStringLiteral("Settings"));
+    rs->MoveFirst();
+    return rs->Value(QStringLiteral("Tag")).toInt();
+  };
+  for (const auto& [name, tag] : {std::pair{QStringLiteral("file:decoy.dx"), 1}, std::pair{QStringLiteral("decoy.dx"), 2}}) {
+    auto db = Database::Create(name);
+    db->CreateTable(Settings());
+    AddRow(*db->OpenTable(QStringLiteral("Settings")), tag, QStringLiteral("P"), tag);
+  }
+  EXPECT_TRUE(QFile::exists(PathOf(QStringLiteral("file:decoy.dx"))));
+  EXPECT_EQ(tagOf(QStringLiteral("file:decoy.dx")), 1);
+  EXPECT_EQ(tagOf(QStringLiteral("decoy.dx")), 2);
+  EXPECT_EQ(tagOf(PathOf(QStringLiteral("file:decoy.dx"))), 1);
+
+  // Without the plain twin the "file:" name still opens itself.
+  ASSERT_TRUE(QFile::remove(PathOf(QStringLiteral("decoy.dx"))));
+  EXPECT_EQ(tagOf(QStringLiteral("file:decoy.dx")), 1);
+}
+
+// The engine reads a page that the file ends inside as if it ran on in zeros, so a file cut
+// short inside its last page would read back with that page spoiled. A database file is
+// whole pages, as many as its header counts: any other length is damage, and the open
+// refuses it with the engine's own description of a damaged file.
+TEST_F(DatabaseTest, AFileThatIsNotWholePagesIsRefusedAsDamaged) {
+  const QString good = PathOf(QStringLiteral("whole.dx"));
+  {
+    auto db = Database::Create(good);
+    db->CreateTable(Settings());
+    auto rs = db->OpenTable(QStringLiteral("Settings"));
+    db->BeginTrans();
+    for (int t = 0; t < 200; ++t) AddRow(*rs, t, QStringLiteral("Parameter %1").arg(t), t);
+    db->CommitTrans();
+  }
+  const QByteArray bytes = Bytes(good);
+  const int pageSize = (uchar(bytes[16]) << 8) | uchar(bytes[17]);
+  ASSERT_GT(pageSize, 0);
+  ASSERT_EQ(bytes.size() % pageSize, 0);
+  ASSERT_GT(bytes.size() / pageSize, 2);
+
+  struct Case {
+    const char* name;
+    QByteArray content;
+  } cases[] = {
+      {"byte-short.dx", bytes.chopped(1)},
+      {"half-page-short.dx", bytes.chopped(pageSize / 2)},
+      {"page-short.dx", bytes.chopped(pageSize)},
+      {"byte-over.dx", bytes + QByteArray(1, '\0')},
+      {"page-over.dx", bytes + QByteArray(pageSize, '\0')},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const QString path = PathOf(QString::fromLatin1(c.name));
+    WriteBytes(path, c.content);
+    for (bool readOnly : {true, false}) {
+      try {
+        Database::Open(path, readOnly);
+        ADD_FAILURE() << "opened, read-only " << readOnly;
+      } catch (const DatabaseError& e) {
+        EXPECT_TRUE(e.Description().contains(path)) << e.what();
+        EXPECT_TRUE(e.Description().contains(QLatin1String("database disk image is malformed"))) << e.what();
+      }
+    }
+    EXPECT_EQ(Bytes(path), c.content) << "the open changed the file";
+  }
+  auto db = Database::Open(good, true);
+  EXPECT_EQ(db->OpenSnapshot(QStringLiteral("Settings"))->RecordCount(), 200);
 }
 
 }  // namespace
