@@ -1,6 +1,7 @@
 #include "firmware/FormUpgradeFirmware.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QEvent>
 #include <QFile>
 #include <QFrame>
@@ -491,7 +492,14 @@ bool FormUpgradeFirmware::WriteDevice() {
   SetBusyPointer(false);
   SetStatus(1, result == BootComm::ResultFileError ? DataFilesError()
                                                    : FirmwareRules::WriteOutcomeText(result));
-  if (result == BootComm::ResultVerifyErrors) ShowInViewer(BootComm::ErrorFileName);
+  if (result == BootComm::ResultVerifyErrors && !ShowInViewer(BootComm::ErrorFileName)) {
+    // The status panel keeps the outcome; the message says where the failed lines are.
+    Global::ShowMessage(
+        QStringLiteral("No text viewer could be started to show the lines that failed "
+                       "verification. They are in:\r\n") +
+            QDir::toNativeSeparators(McpDataFile::PathOf(BootComm::ErrorFileName)),
+        Global::MbExclamation);
+  }
   return result == BootComm::ResultDone;
 }
 
@@ -526,14 +534,16 @@ void FormUpgradeFirmware::EraseDataFiles() {
 }
 
 void FormUpgradeFirmware::ViewDataFiles() {
-  for (const QString& name : FirmwareRules::ViewFilesOrder())
-    if (!ShowInViewer(name)) return;
+  for (const QString& name : FirmwareRules::ViewFilesOrder()) {
+    if (!ShowInViewer(name)) {
+      SetStatus(1, QStringLiteral("No text viewer could be started..."));
+      return;
+    }
+  }
 }
 
 bool FormUpgradeFirmware::ShowInViewer(const QString& fileName) {
-  if (DataFileViewer::Open(McpDataFile::PathOf(fileName))) return true;
-  SetStatus(1, QStringLiteral("No text viewer could be started..."));
-  return false;
+  return DataFileViewer::Open(McpDataFile::PathOf(fileName));
 }
 
 // ---- The one-button upgrade --------------------------------------------------------------

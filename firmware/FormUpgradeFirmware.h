@@ -120,6 +120,7 @@ class FormUpgradeFirmware : public QDialog {
   void EraseDataFiles();
   void ViewDataFiles();
   void RunUpgrade();
+  // False when no viewer could be started; the caller says so.
   bool ShowInViewer(const QString& fileName);
 
   FirmwareHost& host_;
