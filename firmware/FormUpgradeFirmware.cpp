@@ -1,6 +1,7 @@
 #include "firmware/FormUpgradeFirmware.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QEvent>
 #include <QFile>
 #include <QFrame>
@@ -95,7 +96,7 @@ FormUpgradeFirmware::FormUpgradeFirmware(FirmwareHost& host, QWidget* parent)
   BootComm::UiHooks.SetStatus = [this](const QString& text) { SetStatus(1, text); };
   BootComm::UiHooks.UpdateProgressBar = [this](int32_t progress) { UpdateProgressBar(progress); };
   BootComm::UiHooks.SetProgressValue = [this](int32_t value) { ProgressBar1->setValue(value); };
-  BootComm::UiHooks.ShowProgressBar = [this](bool shown) { ProgressBar1->setVisible(shown); };
+  BootComm::UiHooks.ShowProgressBar = [this](bool shown) { ShowProgressBar(shown); };
   Form_Load();
 }
 
@@ -249,17 +250,34 @@ QString FormUpgradeFirmware::StatusPanelText(int panel) const {
   return panels_.at(static_cast<size_t>(panel - 1))->text();
 }
 
+// The bootloader and Modbus calls that follow a change block this thread without running the
+// event queue, for seconds when the device is silent: a change is painted at once, since a
+// scheduled update would only show once they return.
 void FormUpgradeFirmware::SetStatus(int panel, const QString& text) {
-  panels_.at(static_cast<size_t>(panel - 1))->setText(text);
+  QLabel* label = panels_.at(static_cast<size_t>(panel - 1));
+  label->setText(text);
+  label->repaint();
 }
 
 void FormUpgradeFirmware::SetButtons(Moment moment) {
   buttons_ = FirmwareRules::NextButtonStates(buttons_, moment);
+  auto set = [](QPushButton* b, bool enabled) {
+    const bool before = b->isEnabled();
+    b->setEnabled(enabled);
+    if (b->isEnabled() != before) b->repaint();
+  };
   for (QPushButton* b : {CommandRead, CommandErase, CommandWrite, CommandRunApp, CommandAbort})
-    b->setEnabled(buttons_.DeviceTools);
-  CommandEnterBootMode->setEnabled(buttons_.EnterBootMode);
-  CommandUpgradeFirmware->setEnabled(buttons_.UpgradeAndClose);
-  CommandClose->setEnabled(buttons_.UpgradeAndClose);
+    set(b, buttons_.DeviceTools);
+  set(CommandEnterBootMode, buttons_.EnterBootMode);
+  set(CommandUpgradeFirmware, buttons_.UpgradeAndClose);
+  set(CommandClose, buttons_.UpgradeAndClose);
+}
+
+void FormUpgradeFirmware::ShowProgressBar(bool shown) {
+  ProgressBar1->setVisible(shown);
+  // A hidden bar is painted away by the window beneath it.
+  if (shown) ProgressBar1->repaint();
+  else repaint(ProgressBar1->geometry());
 }
 
 void FormUpgradeFirmware::SetBusyPointer(bool busy) {
@@ -474,7 +492,14 @@ bool FormUpgradeFirmware::WriteDevice() {
   SetBusyPointer(false);
   SetStatus(1, result == BootComm::ResultFileError ? DataFilesError()
                                                    : FirmwareRules::WriteOutcomeText(result));
-  if (result == BootComm::ResultVerifyErrors) ShowInViewer(BootComm::ErrorFileName);
+  if (result == BootComm::ResultVerifyErrors && !ShowInViewer(BootComm::ErrorFileName)) {
+    // The status panel keeps the outcome; the message says where the failed lines are.
+    Global::ShowMessage(
+        QStringLiteral("No text viewer could be started to show the lines that failed "
+                       "verification. They are in:\r\n") +
+            QDir::toNativeSeparators(McpDataFile::PathOf(BootComm::ErrorFileName)),
+        Global::MbExclamation);
+  }
   return result == BootComm::ResultDone;
 }
 
@@ -509,14 +534,16 @@ void FormUpgradeFirmware::EraseDataFiles() {
 }
 
 void FormUpgradeFirmware::ViewDataFiles() {
-  for (const QString& name : FirmwareRules::ViewFilesOrder())
-    if (!ShowInViewer(name)) return;
+  for (const QString& name : FirmwareRules::ViewFilesOrder()) {
+    if (!ShowInViewer(name)) {
+      SetStatus(1, QStringLiteral("No text viewer could be started..."));
+      return;
+    }
+  }
 }
 
 bool FormUpgradeFirmware::ShowInViewer(const QString& fileName) {
-  if (DataFileViewer::Open(McpDataFile::PathOf(fileName))) return true;
-  SetStatus(1, QStringLiteral("No text viewer could be started..."));
-  return false;
+  return DataFileViewer::Open(McpDataFile::PathOf(fileName));
 }
 
 // ---- The one-button upgrade --------------------------------------------------------------

@@ -7,6 +7,9 @@
 // While an operation runs (a range operation pumps the event queue between transfers) no
 // other device, HEX or data-file button starts anything; "Abort" stays live. A close asked
 // for meanwhile aborts the operation and closes the window once it has ended.
+//
+// The device calls block without running the event queue, so every status text, button
+// state and progress-bar change is painted when it is set.
 #include <QDialog>
 #include <QString>
 
@@ -100,6 +103,7 @@ class FormUpgradeFirmware : public QDialog {
   void SetHeight(int twips);
   void SetStatus(int panel, const QString& text);
   void SetButtons(FirmwareRules::Moment moment);
+  void ShowProgressBar(bool shown);
   void SetBusyPointer(bool busy);
 
   // The operations behind the buttons.
@@ -116,6 +120,7 @@ class FormUpgradeFirmware : public QDialog {
   void EraseDataFiles();
   void ViewDataFiles();
   void RunUpgrade();
+  // False when no viewer could be started; the caller says so.
   bool ShowInViewer(const QString& fileName);
 
   FirmwareHost& host_;

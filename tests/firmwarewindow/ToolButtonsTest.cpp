@@ -348,6 +348,39 @@ TEST_F(FirmwareWindowTest, ClosingWhileAnOperationRunsEndsItFirst) {
   EXPECT_EQ(ReadFile(DataFile("CONFIG.MCP")), "kept\r\n");  // the steps after the abort
 }
 
+// The desktop's opener missing from the PATH, as on a machine without xdg-utils: the real
+// viewer cannot start. View Files says so in the status panel; a write with verify errors
+// keeps its outcome there and names the file of the failed lines in a message.
+TEST_F(FirmwareWindowTest, WithoutADesktopViewerTheOutcomeStaysShown) {
+  ASSERT_TRUE(StartSim({"--model", "1", "--boot-start", "--boot-verify-mismatch", "0x905"}));
+  DataFileViewer::SetLauncher({});
+  QTemporaryDir emptyBin;
+  struct PathRestored {
+    QByteArray old = qgetenv("PATH");
+    ~PathRestored() { qputenv("PATH", old); }
+  } path;
+  qputenv("PATH", emptyBin.path().toUtf8());
+  FormUpgradeFirmware& w = OpenForm();
+
+  w.CommandViewDataFiles->click();
+  EXPECT_EQ(Status(), "No text viewer could be started...");
+  EXPECT_TRUE(messages.empty());
+
+  w.CommandConnect->click();
+  fileAnswers = {Image("F70401.hex")};
+  w.CommandOpenHexFile->click();
+  w.CommandErase->click();
+  ASSERT_EQ(Status(), "Finished operation...");
+  w.CommandWrite->click();
+  EXPECT_EQ(Status(), "Verify error received...");
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_EQ(messages[0].Prompt,
+            "No text viewer could be started to show the lines that failed verification. "
+            "They are in:\r\n" + DataFile("ERROR.MCP"));
+  EXPECT_EQ(messages[0].Buttons, Global::MbExclamation);
+  EXPECT_TRUE(ReadFile(DataFile("ERROR.MCP")).startsWith("000900 "));
+}
+
 // Without a launcher the desktop's viewer starts once per file with the file's full name as
 // its only argument, whatever characters the name holds (no shell in between).
 TEST_F(FirmwareWindowTest, ViewFilesStartsTheDesktopViewerWithAnArgumentList) {

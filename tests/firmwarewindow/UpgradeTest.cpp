@@ -145,16 +145,32 @@ INSTANTIATE_TEST_SUITE_P(
         ImageCase{"model byte unread", {"--boot-silent-after", "3"}, false, -1, {}, "", kUnknownModel, "Aborting Upgrade", 0}),
     [](const auto& info) { return "Case" + std::to_string(info.index); });
 
+// The error file opens in the viewer; when no viewer starts, a message names the file and the
+// status panel keeps the outcome.
 TEST_F(UpgradeTest, AVerifyFailureStopsBeforeTheRunMode) {
-  ASSERT_TRUE(StartSim({"--model", "1", "--boot-start", "--boot-verify-mismatch", "0x1234"}));
-  OpenForm();
-  Upgrade();
-  EXPECT_EQ(Status(), "Verify error received...");
-  EXPECT_EQ(viewed, std::vector<QString>({DataFile("ERROR.MCP")}));
-  EXPECT_TRUE(ReadFile(DataFile("ERROR.MCP")).startsWith("001230 "));
-  EXPECT_TRUE(messages.empty());
-  EXPECT_TRUE(PortOpen());
-  EXPECT_EQ(sim->Stats()["boot_mode"], 1);  // the controller stays in its bootloader
+  for (const bool starts : {true, false}) {
+    SCOPED_TRACE(starts ? "viewer starts" : "no viewer starts");
+    form.reset();
+    sim.reset();
+    messages.clear();
+    viewed.clear();
+    viewerStarts = starts;
+    ASSERT_TRUE(StartSim({"--model", "1", "--boot-start", "--boot-verify-mismatch", "0x1234"}));
+    OpenForm();
+    Upgrade();
+    EXPECT_EQ(Status(), "Verify error received...");
+    EXPECT_EQ(viewed, std::vector<QString>({DataFile("ERROR.MCP")}));
+    EXPECT_TRUE(ReadFile(DataFile("ERROR.MCP")).startsWith("001230 "));
+    if (starts) {
+      EXPECT_TRUE(messages.empty());
+    } else {
+      ASSERT_EQ(messages.size(), 1u);
+      EXPECT_TRUE(messages[0].Prompt.endsWith("\r\n" + DataFile("ERROR.MCP")))
+          << messages[0].Prompt.toStdString();
+    }
+    EXPECT_TRUE(PortOpen());
+    EXPECT_EQ(sim->Stats()["boot_mode"], 1);  // the controller stays in its bootloader
+  }
 }
 
 TEST_F(UpgradeTest, AbortAndCloseEndTheUpgrade) {
