@@ -47,6 +47,10 @@ class SimImage {
   void WriteTag(int tag, uint16_t value) { value_[tag] = value; }
   // What a write to a tag does once its reply is out. True when it asks for boot mode.
   bool ApplyAfterReply(int tag, uint16_t value);
+  // The application starts again after a processor reset. The initialize parameter is a
+  // command, not a setting: it comes up at its preset, so the boot request that caused the
+  // restart is gone. Every other parameter lives in the EEPROM and keeps its value.
+  void Restart() { value_[kTagInitialize] = preset_[kTagInitialize]; }
 
   uint16_t Tag(int tag) const { return value_[tag]; }
   void SetTag(int tag, uint16_t value) { value_[tag] = value; }

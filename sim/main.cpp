@@ -210,12 +210,12 @@ void Simulator::ServeBoot() {
 
 // The processor leaves its bootloader and runs the firmware in its program memory. Firmware
 // of another model answers as that model from its presets; the link settings live in the
-// controller's EEPROM and stay as they were, so the master finds it where it was.
+// controller's EEPROM and stay as they were, so the master finds it where it was. Whatever
+// it runs comes up from its reset state, without the boot request that sent it here.
 void Simulator::StartApplication() {
   bootMode_ = false;
   const int model = boot_.ImageModel();
-  if (model == 0) return;
-  if (model != image_.Model()) {
+  if (model != 0 && model != image_.Model()) {
     SimImage next(model, presetsPath_);
     for (int tag : {SimImage::kTagNodeAddress, SimImage::kTagBaudCode, SimImage::kTagParityStopCode,
                     SimImage::kTagAddressingMode, SimImage::kTagBaudCode2,
@@ -225,8 +225,9 @@ void Simulator::StartApplication() {
     std::cout << "dravix-sim: the application restarted as model " << model << " ("
               << ModelTableName(model) << ")" << std::endl;
   }
+  image_.Restart();
   // The base hardware's firmware keeps its model number where the bootloader tools read it.
-  if (model <= 3) boot_.SetEepromByte(BootloaderDevice::FirmwareModelAddress, static_cast<uint8_t>(model));
+  if (model != 0 && model <= 3) boot_.SetEepromByte(BootloaderDevice::FirmwareModelAddress, static_cast<uint8_t>(model));
 }
 }  // namespace
 

@@ -1,7 +1,8 @@
 // The simulated controller as the tool meets it: through the real Modbus master control on
 // a pty. Its link parameters take effect after the reply, 95 to tag 3 brings the preset
 // link settings back, frames at other line settings go unanswered, and 99 (98) to tag 3
-// hands the line to the bootloader until it is told to run the application again.
+// hands the line to the bootloader until it is told to run the application again, which
+// then starts from its reset state.
 #include "platform/Mbaxp.h"
 #include "platform/PicBoot.h"
 #include "tests/support/SimProcess.h"
@@ -11,8 +12,10 @@
 #include <QProcess>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <functional>
+#include <iterator>
 #include <vector>
 
 namespace {
@@ -185,23 +188,31 @@ TEST(SimController, SaveParameterReadsBackOne) {
 }
 
 // Boot mode: the bootloader answers on the same line, Modbus goes unanswered; the run-mode
-// marker and a reset bring the application back.
+// marker and a reset bring the application back. It runs as the model of the firmware in its
+// program memory (its own model when that holds none), at the link settings it had, and comes
+// up from its reset state: the boot request it was sent no longer stands in tag 3, where a
+// master going online would read it and a saved file would keep it.
 struct BootCase {
+  const char* name;
   int model;
   QStringList options;
+  Line line;
   int16_t value;
+  char firmware;  // n of the "DRAVIX F7040n" image written before the reset; 0: none
+  int modelAfter;
 };
+void PrintTo(const BootCase& c, std::ostream* os) { *os << c.name; }
 
 class SimBootMode : public ::testing::TestWithParam<BootCase> {};
 
-TEST_P(SimBootMode, EntersOnTheBootValueAndReturnsAfterReset) {
+TEST_P(SimBootMode, EntersOnTheBootValueAndRestartsFromItsResetState) {
   const BootCase& c = GetParam();
   SimProcess sim(QStringList{"--model", QString::number(c.model), "--boot-version", "2.3"} +
                      c.options,
                  1);
   ASSERT_TRUE(sim.Running()) << sim.Log().toStdString();
   Master master;
-  ASSERT_TRUE(master.Use(kPresetLine));
+  ASSERT_TRUE(master.Use(c.line));
   EXPECT_EQ(master.Write(3, c.value), 0);
   EXPECT_EQ(master.Read(kProbe), -kTimeout);
   master.m.ClosePort();
@@ -214,23 +225,41 @@ TEST_P(SimBootMode, EntersOnTheBootValueAndReturnsAfterReset) {
   ASSERT_EQ(SendGetPacket(h, version, 2, sizeof version, 3), 4);
   EXPECT_EQ(version[2], 3);  // minor
   EXPECT_EQ(version[3], 2);  // major
+  if (c.firmware != 0) {
+    // Two write blocks at 0x800: the firmware's name block, the rest of it left erased.
+    uint8_t write[5 + 16] = {2, 2, 0x00, 0x08, 0x00};
+    const char name[] = {'D', 'R', 'A', 'V', 'I', 'X', ' ', 'F', '7', '0', '4', '0', c.firmware};
+    std::fill(std::begin(write) + 5, std::end(write), uint8_t(0xFF));
+    std::copy(std::begin(name), std::end(name), write + 5);
+    EXPECT_GT(SendGetPacket(h, write, sizeof write, sizeof write, 3), 0);
+  }
   uint8_t marker[8] = {5, 1, 0xFF, 0x03, 0x00, 0x00};  // EEPROM 0x3FF = 0: run the application
   EXPECT_GT(SendGetPacket(h, marker, 6, sizeof marker, 3), 0);
   uint8_t reset[8] = {0, 0};
   EXPECT_GT(SendGetPacket(h, reset, 2, sizeof reset, 3), 0);
   ClosePIC(h);
 
-  ASSERT_TRUE(master.Use(kPresetLine));
+  ASSERT_TRUE(master.Use(c.line));
   EXPECT_EQ(master.Read(kProbe), 0x5555);
+  EXPECT_EQ(master.Read(4), c.modelAfter);
+  EXPECT_EQ(master.Read(3), 0) << "Presets.dx presets the initialize parameter to 0";
   const auto stats = sim.Stop();
   EXPECT_EQ(stats.at("boot_entries"), 1);
   EXPECT_EQ(stats.at("boot_mode"), 0);
+  EXPECT_EQ(stats.at("model"), c.modelAfter);
 }
 
-INSTANTIATE_TEST_SUITE_P(Values, SimBootMode,
-                         ::testing::Values(BootCase{1, {}, 99}, BootCase{3, {}, 99},
-                                           BootCase{4, {"--port-id", "1"}, 98},
-                                           BootCase{4, {}, 99}));
+INSTANTIATE_TEST_SUITE_P(
+    Values, SimBootMode,
+    ::testing::Values(
+        BootCase{"Model1Erased", 1, {}, kPresetLine, 99, 0, 1},
+        BootCase{"Model3Erased", 3, {}, kPresetLine, 99, 0, 3},
+        BootCase{"Model2OwnFirmwareAt9600Address7", 2, {"--baud", "2", "--address", "7"},
+                 {5, 0, 1, 7}, 99, '2', 2},
+        BootCase{"Model3ToModel1Firmware", 3, {}, kPresetLine, 99, '1', 1},
+        BootCase{"Model4SecondPort", 4, {"--port-id", "1"}, kPresetLine, 98, '5', 4},
+        BootCase{"Model4FirstPort", 4, {}, kPresetLine, 99, '4', 4}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(SimController, OtherInitializeValuesStayInTheApplication) {
   SimProcess sim({"--model", "2"}, 1);
