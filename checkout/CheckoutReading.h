@@ -23,10 +23,11 @@ inline QString Formatted(const ClassDravix& DX, int16_t Tag) {
 }
 
 // A bar's position for the tag's value plus offset, in the bar's range; the bottom of the
-// bar for a missing tag.
+// bar for a missing tag. The sum is taken in 64 bits: a value from a file may lie anywhere
+// in the 32-bit range, and the largest plus an offset would not fit.
 inline int Bar(const ClassDravix& DX, int16_t Tag, int32_t offset, int minimum, int maximum) {
   if (!Has(DX, Tag)) return minimum;
-  return CheckoutRules::BarPosition(DX.ParamValue(Tag) + offset, minimum, maximum);
+  return CheckoutRules::BarPosition(int64_t{DX.ParamValue(Tag)} + offset, minimum, maximum);
 }
 
 // The value a picture follows; a missing tag reads as off.

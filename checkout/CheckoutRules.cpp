@@ -67,8 +67,8 @@ Picture LampPicture(int32_t value) { return value == 0 ? LampUnlit : LampLit; }
 Picture SwitchPicture(int32_t value) { return value == 0 ? SwitchOff : SwitchOn; }
 int32_t ToggledValue(int32_t value) { return value == 0 ? 1 : 0; }
 
-int BarPosition(int32_t value, int minimum, int maximum) {
-  return int(std::clamp<int32_t>(value, minimum, maximum));
+int BarPosition(int64_t value, int minimum, int maximum) {
+  return int(std::clamp<int64_t>(value, minimum, maximum));
 }
 
 QString DecimalText(int32_t value) { return QString::number(value); }

@@ -62,9 +62,9 @@ Picture SwitchPicture(int32_t value);
 // The value a click on a switch assigns: 1 when it is off, else 0.
 int32_t ToggledValue(int32_t value);
 
-// A bar's position for a value: the value brought into the bar's range (the count text
-// shows the value itself).
-int BarPosition(int32_t value, int minimum, int maximum);
+// A bar's position for a value (a count and its offset, hence 64 bits): the value brought
+// into the bar's range (the count text shows the value itself).
+int BarPosition(int64_t value, int minimum, int maximum);
 
 // The signed decimal digits of a value, no grouping.
 QString DecimalText(int32_t value);

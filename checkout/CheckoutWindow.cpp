@@ -1,6 +1,8 @@
 #include "checkout/CheckoutWindow.h"
 
 #include <QButtonGroup>
+#include <QLayout>
+#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTimer>
@@ -8,6 +10,7 @@
 #include "checkout/CheckoutPictures.h"
 #include "checkout/PictureBox.h"
 #include "model/ClassDravix.h"
+#include "platform/Twips.h"
 
 namespace {
 constexpr int kIntervalMs = 200;
@@ -45,6 +48,7 @@ void CheckoutWindow::Connect(const std::vector<CheckoutControls::AoutGroup>& gro
 }
 
 void CheckoutWindow::Form_Load() {
+  FitFrame();
   TimerUpate->start();
   if (!FollowOwnHardware()) return;  // nothing is written into another hardware's model
   OpeningWrites();
@@ -52,6 +56,32 @@ void CheckoutWindow::Form_Load() {
     if (!CheckoutRules::OutputsWritable(hardware_, DX)) break;
     group.Option[0]->setChecked(true);  // its handler assigns the level
   }
+}
+
+void CheckoutWindow::FitFrame() {
+  auto* frame = qobject_cast<QMdiSubWindow*>(parentWidget());
+  if (!frame) return;
+  // The document area gives a fixed-size window neither button; this one can be minimised.
+  frame->setWindowFlags((frame->windowFlags() | Qt::WindowMinimizeButtonHint) &
+                        ~Qt::WindowMaximizeButtonHint);
+  if (!OuterSize()) return;
+  FitOuterSize(frame);
+  // Opened while the document area shows its windows maximised, the frame draws its border
+  // only once it is restored; the state changes before the restored geometry is set.
+  connect(frame, &QMdiSubWindow::windowStateChanged, this, [this, frame] { FitOuterSize(frame); },
+          Qt::QueuedConnection);
+}
+
+void CheckoutWindow::FitOuterSize(QMdiSubWindow* frame) {
+  const std::optional<QSizeF> outer = OuterSize();
+  if (!outer || frame->isMinimized() || frame->isMaximized()) return;
+  // The border and title bar as the frame's style draws them around the window.
+  QMargins border = frame->contentsMargins();
+  if (frame->layout()) border += frame->layout()->contentsMargins();
+  const QSize decoration(border.left() + border.right(), border.top() + border.bottom());
+  const QSize pixels(Twips::ToPixelsX(outer->width()), Twips::ToPixelsY(outer->height()));
+  setFixedSize(pixels - decoration);
+  frame->setFixedSize(pixels);
 }
 
 void CheckoutWindow::TimerUpate_Timer() {

@@ -1,13 +1,16 @@
 #pragma once
-// What both checkout windows do alike: the 200 ms refresh timer, the opening (routing, then
+// What both checkout windows do alike: the 200 ms refresh timer, their frame in the main
+// window's document area (fixed, minimise but no maximise), the opening (routing, then
 // option 0 of each analog output group), the option handlers, the Next cycle, the switch
 // clicks with their immediate refresh, and the own-hardware rule: while the loaded model
 // is not the window's hardware's, its output controls are disabled, its caption says why
 // and nothing is written. Each window lays out its own controls and says which tags its
 // options, switches and refresh use.
 #include <QPixmap>
+#include <QSizeF>
 #include <QWidget>
 
+#include <optional>
 #include <vector>
 
 #include "checkout/CheckoutControls.h"
@@ -15,6 +18,7 @@
 
 class ClassDravix;
 class PictureBox;
+class QMdiSubWindow;
 class QTimer;
 
 class CheckoutWindow : public QWidget {
@@ -45,6 +49,9 @@ class CheckoutWindow : public QWidget {
 
   void ShowPicture(PictureBox* image, CheckoutRules::Picture picture);
 
+  // The outer size, frame included, that the opening gives the window, in twips; none
+  // keeps the frame around the client area as laid out.
+  virtual std::optional<QSizeF> OuterSize() const { return std::nullopt; }
   // What the window's controls show of the model now.
   virtual void Refresh() = 0;
   // The writes of the opening before the option groups are set.
@@ -55,8 +62,14 @@ class CheckoutWindow : public QWidget {
   ClassDravix& DX;
 
  private:
-  // The opening: the timer starts, the opening writes, option 0 of each group.
+  // The opening: the frame, the timer starts, the opening writes, option 0 of each group.
   void Form_Load();
+  // In the main window's document area: a fixed border with a minimise button and no
+  // maximise button, and the outer size if the window sets one, the client area being what
+  // the frame really leaves of it. A window shown on its own keeps its client size.
+  void FitFrame();
+  // The outer size in a frame that shows its border (neither minimised nor maximised).
+  void FitOuterSize(QMdiSubWindow* frame);
   // Output controls on while the loaded model lets the window write, the caption saying
   // why not otherwise. True when the window may write.
   bool FollowOwnHardware();

@@ -15,7 +15,8 @@ namespace {
 
 using CheckoutControls::HeadingPoints;
 
-// The window's outer size as laid out, less its caption and a one-pixel border each side.
+// The window's outer size, frame included. Until the opening finds the frame the window
+// really has, its client area assumes a caption of 375 twips and a one-pixel border.
 constexpr double kOuterWidth = 10620, kOuterHeight = 10260;
 constexpr double kCaptionHeight = 375, kBorder = 15;
 constexpr double kClientWidth = kOuterWidth - 2 * kBorder;
@@ -115,6 +116,8 @@ FormCheckout::FormCheckout(ClassDravix& dx, QWidget* parent)
 }
 
 FormCheckout::~FormCheckout() = default;
+
+std::optional<QSizeF> FormCheckout::OuterSize() const { return QSizeF(kOuterWidth, kOuterHeight); }
 
 void FormCheckout::Refresh() {
   const BaseCheckout::View v = BaseCheckout::Read(DX);

@@ -67,6 +67,7 @@ class FormCheckout : public CheckoutWindow {
   void CommandClose_Click();
 
  protected:
+  std::optional<QSizeF> OuterSize() const override;
   void Refresh() override;
   void OpeningWrites() override;
   void AssignLevel(int Output, int Index) override;

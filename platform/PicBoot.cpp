@@ -111,19 +111,31 @@ int16_t Transfer(int32_t handle, const std::vector<uint8_t>& request, std::vecto
   return result;
 }
 
-std::vector<uint8_t> Header(uint8_t command, uint8_t count, int32_t address) {
+constexpr size_t kHeaderBytes = 5;
+
+// A request: command, count, address bits 0-7, 8-15, 16-23, then dataLength bytes of data.
+// Sized once and filled in place.
+std::vector<uint8_t> Request(uint8_t command, uint8_t count, int32_t address,
+                             const uint8_t* data = nullptr, size_t dataLength = 0) {
   const auto a = static_cast<uint32_t>(address);
-  return {command, count, static_cast<uint8_t>(a), static_cast<uint8_t>(a >> 8),
-          static_cast<uint8_t>(a >> 16)};
+  std::vector<uint8_t> request(kHeaderBytes + dataLength);
+  request[0] = command;
+  request[1] = count;
+  request[2] = static_cast<uint8_t>(a);
+  request[3] = static_cast<uint8_t>(a >> 8);
+  request[4] = static_cast<uint8_t>(a >> 16);
+  if (dataLength != 0) std::copy_n(data, dataLength, request.begin() + kHeaderBytes);
+  return request;
 }
 
 int16_t ReadInto(int32_t handle, const BootRecord& record, uint8_t* data) {
   if (!data || record.DataLength == 0) return PicBootBadArgument;
   std::vector<uint8_t> reply;
-  const int16_t r = Transfer(handle, Header(record.Command, record.DataLength, record.Address),
-                             reply, record.MaxRetries, Expect::ReadData, 5u + record.DataLength);
+  const int16_t r = Transfer(handle, Request(record.Command, record.DataLength, record.Address),
+                             reply, record.MaxRetries, Expect::ReadData,
+                             kHeaderBytes + record.DataLength);
   if (r < 0) return r;
-  return PicBootReply::CopyOut(reply, 5, data, record.DataLength);
+  return PicBootReply::CopyOut(reply, kHeaderBytes, data, record.DataLength);
 }
 
 }  // namespace
@@ -197,11 +209,12 @@ int16_t WritePIC(int32_t handle, BootRecord& record, const uint8_t* data) {
     return PicBootBadArgument;
   // Program writes count whole blocks; with a block of one byte the count is in bytes.
   const auto count = static_cast<uint8_t>(record.DataLength / record.BytesPerBlock);
-  std::vector<uint8_t> request = Header(record.Command, count, record.Address);
-  request.insert(request.end(), data, data + record.DataLength);
+  const std::vector<uint8_t> request =
+      Request(record.Command, count, record.Address, data, record.DataLength);
   std::vector<uint8_t> reply;
   // The answer is the command byte; some bootloaders echo the header as well.
-  const int16_t r = Transfer(handle, request, reply, record.MaxRetries, Expect::Command, 5);
+  const int16_t r =
+      Transfer(handle, request, reply, record.MaxRetries, Expect::Command, kHeaderBytes);
   return r < 0 ? r : int16_t(1);
 }
 

@@ -8,6 +8,7 @@
 #include <QRadioButton>
 #include <QTest>
 
+#include "platform/Twips.h"
 #include "tests/checkout/CheckoutLinkFixture.h"
 #include "tests/mainwindow/MainWindowFixture.h"
 
@@ -82,6 +83,62 @@ TEST_F(CheckoutMenu, OpensTheWindowOfTheLoadedHardware) {
   ASSERT_NE(none, nullptr);
   EXPECT_EQ(none->windowTitle(), "Checkout - outputs disabled: no model loaded");
   EXPECT_EQ(qobject_cast<QMdiSubWindow*>(none->parentWidget())->windowTitle(), none->windowTitle());
+}
+
+TEST_F(CheckoutMenu, EachWindowHasAFixedFrameThatCanBeMinimisedButNotMaximised) {
+  const struct {
+    int16_t model;
+    QSize outer;   // the base window's outer size, frame included
+    QSize client;  // the second hardware's client area as laid out
+  } cases[] = {
+      {2, QSize(Twips::ToPixelsX(10620), Twips::ToPixelsY(10260)), QSize()},
+      {4, QSize(), QSize(Twips::ToPixelsX(11370), Twips::ToPixelsY(9525))},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.model);
+    ASSERT_EQ(window->DX.InitParamsFromPresetsFile(c.model), 0);
+    QWidget* w = c.model == 4 ? static_cast<QWidget*>(Checkout<FormCheckoutTpx>())
+                              : static_cast<QWidget*>(Checkout<FormCheckout>());
+    ASSERT_NE(w, nullptr);
+    auto* frame = qobject_cast<QMdiSubWindow*>(w->parentWidget());
+    ASSERT_NE(frame, nullptr);
+    EXPECT_TRUE(frame->windowFlags() & Qt::WindowMinimizeButtonHint);
+    EXPECT_FALSE(frame->windowFlags() & Qt::WindowMaximizeButtonHint);
+    EXPECT_EQ(frame->minimumSize(), frame->maximumSize());
+    EXPECT_EQ(w->minimumSize(), w->maximumSize());
+    // The window fills what the frame's border and title bar, as the style draws them, leave.
+    EXPECT_EQ(w->geometry(), frame->contentsRect());
+    if (c.outer.isValid()) {
+      EXPECT_EQ(frame->frameGeometry().size(), c.outer);
+    } else {
+      EXPECT_EQ(w->size(), c.client);
+    }
+
+    const QRect normal = frame->geometry();
+    frame->showMinimized();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(frame->isMinimized());
+    EXPECT_LT(frame->height(), normal.height());
+    frame->showNormal();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(frame->geometry(), normal);
+    EXPECT_EQ(w->geometry(), frame->contentsRect());
+  }
+}
+
+TEST_F(CheckoutMenu, OpenedAmongMaximisedWindowsTheBaseWindowTakesItsOuterSizeWhenRestored) {
+  ASSERT_EQ(window->DX.InitParamsFromPresetsFile(2), 0);
+  window->mnuToolsParams_Click();
+  window->MdiArea->activeSubWindow()->showMaximized();
+  FormCheckout* w = Checkout<FormCheckout>();
+  ASSERT_NE(w, nullptr);
+  auto* frame = qobject_cast<QMdiSubWindow*>(w->parentWidget());
+  ASSERT_NE(frame, nullptr);
+  ASSERT_TRUE(frame->isMaximized());  // the document area shows every window maximised
+  frame->showNormal();
+  QCoreApplication::processEvents();
+  EXPECT_EQ(frame->frameGeometry().size(), QSize(Twips::ToPixelsX(10620), Twips::ToPixelsY(10260)));
+  EXPECT_EQ(w->geometry(), frame->contentsRect());
 }
 
 TEST_F(CheckoutMenu, ASecondShowBringsTheOpenWindowToTheFrontAndWritesNothing) {

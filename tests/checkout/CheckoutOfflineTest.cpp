@@ -10,6 +10,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <limits>
+
 #include "tests/checkout/CheckoutFixture.h"
 
 namespace {
@@ -24,11 +26,16 @@ constexpr std::pair<int16_t, int16_t> kRouting[] = {{90, 140}, {91, 141}, {111, 
 
 class CheckoutOffline : public CheckoutTest {
  protected:
-  // A parameter file of model with the given values on top of its presets.
-  QString MakeFile(int16_t model, const std::vector<std::pair<int16_t, int32_t>>& values) {
+  // A parameter file of model with the given values on top of its presets; read-only
+  // values only as the controller's (polled) values when `polled`.
+  QString MakeFile(int16_t model, const std::vector<std::pair<int16_t, int32_t>>& values,
+                   bool polled = false) {
     ClassDravix file(TestPaths::PresetsFile());
     EXPECT_EQ(file.InitParamsFromPresetsFile(model), 0);
-    for (const auto& [tag, value] : values) file.SetParamValue(tag, value);
+    for (const auto& [tag, value] : values) {
+      if (polled) file.ParamUpdate(tag, value);
+      else file.SetParamValue(tag, value);
+    }
     const QString path = dir_.filePath(QStringLiteral("file%1.dx").arg(files_++));
     EXPECT_EQ(file.SaveFile(path), 0);
     return path;
@@ -280,6 +287,23 @@ TEST_F(CheckoutOffline, SecondHardwareRefreshFollowsTheModelsValues) {
   EXPECT_EQ(w->imgDigIn[1]->Picture(), LampLit);
   EXPECT_EQ(w->txtAOut[0]->text(), "-2048");
   EXPECT_EQ(w->txtAOut[1]->text(), "1023");
+}
+
+TEST_F(CheckoutOffline, VoltageBarsShowTheWholeRangeOfAFilesValues) {
+  // A file may hold any 32-bit value; the bar's offset of 4096 must not wrap the largest
+  // ones round to an empty bar.
+  const int32_t top = std::numeric_limits<int32_t>::max(), bottom = std::numeric_limits<int32_t>::min();
+  OpenFile(MakeFile(4, {{34, top}, {35, top - 4095}, {36, bottom}, {37, bottom + 4096}}, true));
+  auto w = Open<FormCheckoutTpx>();
+  w->TimerUpate_Timer();
+  const struct {
+    int32_t count;
+    int bar;
+  } cases[] = {{top, 8191}, {top - 4095, 8191}, {bottom, 0}, {bottom + 4096, 0}};
+  for (size_t i = 0; i < 4; ++i) {
+    EXPECT_EQ(w->lblAinStatus[i]->text(), QString::number(cases[i].count)) << i;
+    EXPECT_EQ(w->pbAin[i]->value(), cases[i].bar) << cases[i].count;
+  }
 }
 
 TEST_F(CheckoutOffline, ReopeningZeroesTheAnalogLevelsAndKeepsTheSwitches) {
