@@ -270,7 +270,9 @@ TEST_F(ReentrantWriteTest, WhatRunsInsideAWaitingAssignmentNeverRedirectsIt) {
       EXPECT_EQ(file.value(kInFlight), kInFlightValue);
       EXPECT_EQ(file.value(kWaiting), kWaitingValue);
     }
-    if (!c.prompts.empty()) EXPECT_EQ(Prompts(), c.prompts);
+    if (!c.prompts.empty()) {
+      EXPECT_EQ(Prompts(), c.prompts);
+    }
 
     // Read the controller with the link closed.
     window->GoOffline();
