@@ -5,22 +5,11 @@
 #include <QFileInfo>
 
 #include "ModelFixture.h"
+#include "tests/support/WorkingFolder.h"
 
 using namespace ModelFixture;
 
 namespace {
-
-// Makes a folder the working folder for one test, so that relative names resolve in it.
-class WorkingFolder {
- public:
-  explicit WorkingFolder(const QString& path) : previous_(QDir::currentPath()) { QDir::setCurrent(path); }
-  ~WorkingFolder() { QDir::setCurrent(previous_); }
-  WorkingFolder(const WorkingFolder&) = delete;
-  WorkingFolder& operator=(const WorkingFolder&) = delete;
-
- private:
-  QString previous_;
-};
 
 class ParameterFileTest : public ModelTest {
  public:

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/Database.h"
+#include "tests/support/WorkingFolder.h"
 
 namespace {
 
@@ -39,18 +40,6 @@ class DatabaseTest : public ::testing::Test {
   }
 
   QTemporaryDir dir_;
-};
-
-// Makes a folder the working folder for one test, so that relative names resolve in it.
-class WorkingFolder {
- public:
-  explicit WorkingFolder(const QString& path) : previous_(QDir::currentPath()) { QDir::setCurrent(path); }
-  ~WorkingFolder() { QDir::setCurrent(previous_); }
-  WorkingFolder(const WorkingFolder&) = delete;
-  WorkingFolder& operator=(const WorkingFolder&) = delete;
-
- private:
-  QString previous_;
 };
 
 TEST_F(DatabaseTest, RowsComeBackInInsertionOrderAfterReopening) {
