@@ -397,8 +397,9 @@ void MDIFormMain::MDIForm_Unload() {
 
 void MDIFormMain::closeEvent(QCloseEvent* event) {
   // The close box takes the path of File > Exit, with its questions; a refusal keeps the
-  // program open. Inside an assignment's wait it is asked again once the wait is over.
-  if (!unloading_ && KeptForWait([this] { close(); })) {
+  // program open. Inside an assignment's wait it is asked again once the wait is over, as
+  // the same command as File > Exit: asked with it, the program is left once.
+  if (!unloading_ && KeptForWait(mnuFileExit, [this] { close(); })) {
     event->ignore();
     return;
   }
@@ -407,6 +408,8 @@ void MDIFormMain::closeEvent(QCloseEvent* event) {
     return;
   }
   unloading_ = true;
+  // Nothing kept for after an edit's wait runs once the program is ending.
+  DX.AssignmentWait().Drop();
   MDIForm_Unload();
   MdiArea->closeAllSubWindows();
   event->accept();

@@ -168,7 +168,7 @@ class MDIFormMain : public QMainWindow, public DravixHost {
   void Mbaxp1_RequestError(int16_t ID, int16_t Code);
   void ApplyDeviceCommSettings(int16_t Kind);
   // Lets the single write in flight end and handles its outcome, without running the event
-  // loop otherwise.
+  // loop: going offline does not give the handlers a turn. At most the write's reply time-out.
   void SettleSingleWrite();
   // Options > "Communications...": opens the link settings window.
   void ShowFormCommunications();
@@ -186,6 +186,13 @@ class MDIFormMain : public QMainWindow, public DravixHost {
   void UnloadProgressBar();
   // The application's hourglass pointer on or off; calls balance themselves.
   void SetHourglass(bool on);
+  // The hourglass for the life of the object, whatever SetHourglass does meanwhile.
+  struct Hourglass {
+    Hourglass();
+    ~Hourglass();
+    Hourglass(const Hourglass&) = delete;
+    Hourglass& operator=(const Hourglass&) = delete;
+  };
   // Stops the scan requests of the last plan.
   void StopScanning();
   // Ends a download that cannot go on: tag's write failed or could not be sent.
@@ -221,9 +228,11 @@ class MDIFormMain : public QMainWindow, public DravixHost {
   void OpenCommandLineFile();
   // A command that closes, replaces or saves the parameter set, or ends the program, never
   // runs inside an assignment's wait, however it arrives: inside one it is kept (true) and
-  // runs once the wait is over, in the order the commands came. Outside one (false) the
-  // single write in flight is settled first, and the command goes on.
-  bool KeptForWait(std::function<void()> command);
+  // runs once the wait is over, in the order the commands came; `command` is its menu item,
+  // and a command asked again while kept is kept once. With the single write in flight, it
+  // is kept the same way and waits for that write (true). Otherwise (false) it goes on at
+  // once. Once Exit has been accepted every command is dropped (true).
+  bool KeptForWait(QAction* command, std::function<void()> work);
   bool ConfirmGoOffline();
   // File > Exit up to unloading: false when the user chose to stay.
   bool ExitSteps();

@@ -20,14 +20,31 @@ int32_t Ask(const QString& prompt, int32_t buttons) {
 }
 }  // namespace
 
-bool MDIFormMain::KeptForWait(std::function<void()> command) {
-  if (DX.AssignmentWait().Keep(std::move(command))) return true;
-  SettleSingleWrite();
-  return false;
+bool MDIFormMain::KeptForWait(QAction* command, std::function<void()> work) {
+  // Exit has been accepted: the program is ending, and no command may ask anything more.
+  if (unloading_) return true;
+  QueueWait& wait = DX.AssignmentWait();
+  if (wait.Keep(command, work)) return true;
+  if (!mbaxp1_.RequestBusy(ClassDravix::SingleWriteRequest)) {
+    // A write that has just ended may still have its outcome queued: it is handled before
+    // the command touches the parameter set its follow-up reads.
+    QCoreApplication::sendPostedEvents(&mbaxp1_, QEvent::MetaCall);
+    return false;
+  }
+  // The single write in flight carries an edit the user has seen accepted, and its follow-up
+  // reads the link settings from the parameter set it was written from. The command is kept
+  // as inside an edit's wait, and this waits for the write as an edit does: the windows go
+  // on, the commands asked meanwhile are kept behind this one, and it runs from the event
+  // loop once the write's outcome has been handled.
+  const QueueWait::Scope scope(wait);
+  wait.Keep(command, std::move(work));
+  const Hourglass hourglass;
+  DX.WaitForSingleWrite();
+  return true;
 }
 
 void MDIFormMain::mnuFileNew_Click() {
-  if (KeptForWait([this] { mnuFileNew_Click(); })) return;
+  if (KeptForWait(mnuFileNew, [this] { mnuFileNew_Click(); })) return;
   FormSelectModel picker(DX, this);
   picker.exec();
   if (!picker.Cancel) {
@@ -39,7 +56,7 @@ void MDIFormMain::mnuFileNew_Click() {
 }
 
 void MDIFormMain::mnuFileOpen_Click() {
-  if (KeptForWait([this] { mnuFileOpen_Click(); })) return;
+  if (KeptForWait(mnuFileOpen, [this] { mnuFileOpen_Click(); })) return;
   if (DX.FileChangesNeedSaving()) {
     const int32_t answer = Ask(QStringLiteral("Save changes in file ") + CurrentFileName +
                                    QStringLiteral("?"),
@@ -84,7 +101,7 @@ void MDIFormMain::ReportOpenResult(int16_t result, const QString& path) {
 }
 
 void MDIFormMain::mnuFileClose_Click() {
-  if (KeptForWait([this] { mnuFileClose_Click(); })) return;
+  if (KeptForWait(mnuFileClose, [this] { mnuFileClose_Click(); })) return;
   if (DX.FileChangesNeedSaving() &&
       Ask(QStringLiteral("Save parameter changes to file?"), Global::MbQuestionYesNo) == Global::IdYes)
     mnuFileSave_Click(0);
@@ -98,7 +115,7 @@ void MDIFormMain::mnuFileClose_Click() {
 }
 
 void MDIFormMain::mnuFileSave_Click(int Index) {
-  if (KeptForWait([this, Index] { mnuFileSave_Click(Index); })) return;
+  if (KeptForWait(mnuFileSave[Index == 1 ? 1 : 0], [this, Index] { mnuFileSave_Click(Index); })) return;
   // With no parameter set there is nothing to save: no dialog, and no file that could not be
   // opened again.
   if (DX.ParamCount() == 0) {
@@ -167,7 +184,7 @@ bool MDIFormMain::ExitSteps() {
 }
 
 void MDIFormMain::mnuFileExit_Click() {
-  if (KeptForWait([this] { mnuFileExit_Click(); })) return;
+  if (KeptForWait(mnuFileExit, [this] { mnuFileExit_Click(); })) return;
   if (!ExitSteps()) return;
   unloading_ = true;
   close();

@@ -54,11 +54,13 @@ void MDIFormMain::GoOnline(bool& ReadFlag) {
 
 void MDIFormMain::SettleSingleWrite() {
   // The single write asked for last carries an edit the user has seen accepted. Closing the
-  // port would drop it while it still waits for the wire, and its follow-up reads the link
-  // settings from the parameter set, which must still be the one it was written from. It
-  // ends within its reply time-out; its outcome is then handled at once.
-  while (mbaxp1_.RequestBusy(ClassDravix::SingleWriteRequest))
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  // port would drop it while it still waits for the wire. It ends within its reply time-out;
+  // its outcome is then handled at once.
+  if (mbaxp1_.RequestBusy(ClassDravix::SingleWriteRequest)) {
+    const Hourglass hourglass;
+    while (mbaxp1_.RequestBusy(ClassDravix::SingleWriteRequest))
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
   QCoreApplication::sendPostedEvents(&mbaxp1_, QEvent::MetaCall);
 }
 
@@ -236,6 +238,10 @@ QWidget* MDIFormMain::MakeProgressBar() { return new FormProgressBar(DX); }
 QWidget* MDIFormMain::ProgressWindow() const { return ChildWindow::Content(progressWindow_); }
 
 void MDIFormMain::UnloadProgressBar() { ChildWindow::Unload(ProgressWindow()); }
+
+MDIFormMain::Hourglass::Hourglass() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+
+MDIFormMain::Hourglass::~Hourglass() { QApplication::restoreOverrideCursor(); }
 
 void MDIFormMain::SetHourglass(bool on) {
   if (on == hourglass_) return;

@@ -108,6 +108,10 @@ class ClassDravix {
   // That wait. The commands that close, replace or save the parameter set, or close the
   // program, are kept through it (Keep), and so is the closing of self-deleting windows.
   QueueWait& AssignmentWait() { return assignmentWait_; }
+  // The wait itself: until the link's single write in flight has ended and its outcome has
+  // been handled, running the message queue meanwhile. A command that must not overtake
+  // that write waits here too.
+  void WaitForSingleWrite();
   // Counts every replacement of the table (a model load, a file opened or closed): a handler
   // that makes several assignments for one action stops when it changes under them.
   uint32_t TableGeneration() const { return tableGeneration_; }

@@ -35,30 +35,35 @@ void ClassDravix::SetParamValue(int16_t Tag, int32_t NewValue) {
   dxChangesNeedSaving_ = true;
 }
 
+void ClassDravix::WaitForSingleWrite() {
+  Mbaxp* m = host_ ? host_->Mbaxp1() : nullptr;
+  if (!m) return;
+  // Any handler can run while this waits: one may close the window whose handler is waiting,
+  // or run a file command. Neither runs until the wait ends.
+  const QueueWait::Scope wait(assignmentWait_);
+  // Wait for request 0. Handlers run inside the pumping, and one of them may itself assign
+  // a value and start request 0 during the last pump, so the request is tested again after
+  // it.
+  // The previous write's outcome is handled before the wait ends: its handler reads the
+  // master's Tag, which must still name that write's tag when request 0 is defined again,
+  // and its follow-up reads the link settings from the parameter set it was written from.
+  // The master queues a run's outcome to itself before the request reads as idle, so it is
+  // waiting here; it is delivered directly, because a wait made by a handler of another
+  // queued event runs inside that event's delivery, where a pump of the queue may not reach
+  // the events behind it.
+  for (;;) {
+    while (m->RequestBusy(SingleWriteRequest)) PumpWaiting();
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(m, QEvent::MetaCall);
+    if (!m->RequestBusy(SingleWriteRequest)) break;
+  }
+}
+
 bool ClassDravix::ImmediateWrite(int16_t Tag, int32_t NewValue) {
   Mbaxp* m = host_->Mbaxp1();
   const uint32_t table = tableGeneration_;
   const uint64_t assignedBefore = assignments_;
-  {
-    // Any handler can run while this waits: one may close the window whose handler made
-    // this assignment, or run a file command. Neither runs until the wait ends.
-    const QueueWait::Scope wait(assignmentWait_);
-    // Wait for request 0. Handlers run inside the pumping, and one of them may itself assign
-    // a value and start request 0 during the last pump, so the request is tested again after
-    // it and never defined while it runs.
-    // The previous write's outcome must be handled before request 0 is defined again: its
-    // handler reads the master's Tag, which must still name that write's tag. The master
-    // queues a run's outcome to itself before the request reads as idle, so it is waiting
-    // here; it is delivered directly, because an assignment made by a handler of another
-    // queued event runs inside that event's delivery, where a pump of the queue may not
-    // reach the events behind it.
-    for (;;) {
-      while (m->RequestBusy(SingleWriteRequest)) PumpWaiting();
-      QCoreApplication::processEvents();
-      QCoreApplication::sendPostedEvents(m, QEvent::MetaCall);
-      if (!m->RequestBusy(SingleWriteRequest)) break;
-    }
-  }
+  WaitForSingleWrite();
   // A handler that ran meanwhile may have loaded another model (the file commands are kept
   // until the wait is over, but a handler's own call to a load is not): the value was meant
   // for a table that is gone, and goes nowhere, neither into the new table nor to the
