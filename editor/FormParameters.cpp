@@ -28,6 +28,7 @@
 #include "model/ClassDravix.h"
 #include "model/Global.h"
 #include "model/TextBoxFunctions.h"
+#include "platform/ChildWindow.h"
 #include "platform/Twips.h"
 
 namespace {
@@ -304,12 +305,7 @@ void FormParameters::CheckShowOnlyModified_Click() {
 
 void FormParameters::CheckHideLinked_Click() { RefreshListView(); }
 
-void FormParameters::CommandClose_Click() {
-  if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
-    sub->close();
-  else
-    close();
-}
+void FormParameters::CommandClose_Click() { ChildWindow::Unload(this); }
 
 void FormParameters::TimerUpdate_Timer() {
   TimerUpdate->stop();
