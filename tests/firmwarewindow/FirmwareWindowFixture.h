@@ -36,10 +36,8 @@
 #include "tests/mainwindow/MainWindowFixture.h"
 #include "tests/support/SimProcess.h"
 #include "tests/support/MessageScript.h"
+#include "tests/support/ModalStandIn.h"
 #include "tests/support/TestPaths.h"
-
-// Failure messages show texts as texts.
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
 namespace FirmwareWindowTesting {
 
@@ -100,6 +98,7 @@ class FirmwareWindowTest : public ::testing::Test, public MessageScript {
         [this](HexFileDialogs::Kind kind, const QString& title,
                const QString& start) -> std::optional<QString> {
           dialogs.push_back({kind, title, start});
+          ModalStandIn::RunWhileShown();
           if (fileAnswers.empty()) return std::nullopt;
           const QString answer = fileAnswers.front();
           fileAnswers.pop_front();

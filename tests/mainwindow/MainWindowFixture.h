@@ -27,6 +27,7 @@
 #include "model/Global.h"
 #include "platform/SettingsStore.h"
 #include "tests/support/MessageScript.h"
+#include "tests/support/ModalStandIn.h"
 #include "tests/support/TestPaths.h"
 
 // The answerers of OnNextModal still waiting for their dialog; the fixture ends them with
@@ -85,6 +86,7 @@ class MainWindowTest : public ::testing::Test, public MessageScript {
         {[this](FileDialogs::Kind kind, const QString& start) -> std::optional<QString> {
            dialogs.push_back(kind);
            dialogStarts.push_back(start);
+           ModalStandIn::RunWhileShown();
            if (fileAnswers.empty()) return std::nullopt;
            const QString answer = fileAnswers.front();
            fileAnswers.pop_front();
@@ -93,6 +95,7 @@ class MainWindowTest : public ::testing::Test, public MessageScript {
          },
          [this](QPrinter& printer) -> std::optional<int> {
            printerDialogs++;
+           ModalStandIn::RunWhileShown();
            if (!printerCopies) return std::nullopt;
            printer.setOutputFormat(QPrinter::PdfFormat);
            printer.setOutputFileName(PdfPath());

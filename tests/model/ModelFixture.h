@@ -18,10 +18,8 @@
 #include "model/DravixHost.h"
 #include "model/Global.h"
 #include "platform/Database.h"
-
-// Lets test messages and failures print texts.
-inline std::ostream& operator<<(std::ostream& os, const QString& s) { return os << s.toStdString(); }
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+#include "tests/support/ModalStandIn.h"
+#include "tests/support/QStringPrinting.h"
 
 namespace ModelFixture {
 
@@ -120,7 +118,9 @@ class MessageRecorder {
   explicit MessageRecorder(int32_t answer = Global::IdOk) : answer_(answer) {
     previous_ = Global::SetMessageHandler([this](const Global::MessageRecord& m) {
       messages.push_back(m);
-      return answer_;
+      const int32_t answer = answer_;
+      ModalStandIn::RunWhileShown();
+      return answer;
     });
   }
   ~MessageRecorder() { Global::SetMessageHandler(previous_); }
