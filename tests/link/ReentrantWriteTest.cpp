@@ -7,6 +7,7 @@
 // closed meanwhile closes only once the wait is over. Each action below runs inside such a
 // wait, through the real main window against the simulator. (The same for a commit in the
 // parameters window: tests/editor/EditorReentrancyTest.cpp.)
+#include <QCursor>
 #include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QRadioButton>
@@ -21,6 +22,7 @@
 #include "platform/ChildWindow.h"
 #include "tests/link/LinkFixture.h"
 #include "tests/mainwindow/MainWindowFixture.h"
+#include "tests/support/ModalStandIn.h"
 
 namespace {
 using namespace LinkTesting;
@@ -34,6 +36,7 @@ constexpr int32_t kFileValue = 2468;
 
 const QString kGoOffline = QStringLiteral("Changes in the Dravix have not been saved!\r\n\r\nGo offline?");
 const QString kSaveToFile = QStringLiteral("Save parameter changes to file?");
+const QString kRefused = QStringLiteral("Error writing parameter 143");
 
 struct Flags {
   bool file = false, dx = false;
@@ -53,10 +56,15 @@ class ReentrantWriteTest : public LinkTest {
     LinkTest::SetUp();
     previousAnswerer_ = FileDialogs::SetAnswerer(
         {[this](FileDialogs::Kind, const QString&) -> std::optional<QString> {
+           if (onFileDialog) onFileDialog();
+           ModalStandIn::RunWhileShown();
            if (fileAnswer.isEmpty()) return std::nullopt;
            return fileAnswer;
          },
-         [](QPrinter&) -> std::optional<int> { return std::nullopt; }});
+         [](QPrinter&) -> std::optional<int> {
+           ModalStandIn::RunWhileShown();
+           return std::nullopt;
+         }});
   }
   void TearDown() override {
     for (const QPointer<QTimer>& timer : PendingModalAnswerers()) delete timer.data();
@@ -126,6 +134,7 @@ class ReentrantWriteTest : public LinkTest {
   }
 
   QString fileAnswer;
+  std::function<void()> onFileDialog;  // called as a file dialog opens
   bool ranInsideTheWait = false;
 
  private:
@@ -217,6 +226,25 @@ TEST_F(ReentrantWriteTest, WhatRunsInsideAWaitingAssignmentNeverRedirectsIt) {
          window->windowHandle()->close();
        },
        true, true, 0, kWaitingValue, kWaitingValue, true, true, {}, {kGoOffline, kSaveToFile}},
+      {"File > Exit, the close box and File > Exit again: the program is left once",
+       [this] {
+         answers = {Global::IdYes, Global::IdNo};
+         window->mnuFileExit->trigger();
+         window->windowHandle()->close();
+         window->mnuFileExit->trigger();
+       },
+       true, true, 0, kWaitingValue, kWaitingValue, true, true, {}, {kGoOffline, kSaveToFile}},
+      {"the write refused (the model holds slave address 0), File > Exit: it runs once the "
+       "assignment has returned from the refusal's message box",
+       [this] {
+         // Held as a write of it on its way would hold it, so no poll puts the device's back.
+         StoreOnly(ClassDravix::TagNodeAddress, 0);
+         DX().SetParamWritePending(ClassDravix::TagNodeAddress, true);
+         answers = {Global::IdOk, Global::IdYes, Global::IdNo};
+         window->mnuFileExit->trigger();
+       },
+       true, false, 0, kWaitingValue, -1, true, true, {},
+       {kRefused, kGoOffline, kSaveToFile}},
   };
 
   for (const Case& c : cases) {
@@ -278,10 +306,61 @@ TEST_F(ReentrantWriteTest, WhatRunsInsideAWaitingAssignmentNeverRedirectsIt) {
     window->GoOffline();
     EXPECT_EQ(ReadDeviceRegister(kInFlight), kInFlightValue);
     EXPECT_EQ(ReadDeviceRegister(kWaiting), c.reg < 0 ? oldValue : c.reg);
-    for (const auto& m : messages)
+    for (const auto& m : messages) {
+      if (std::find(c.prompts.begin(), c.prompts.end(), m.Prompt) != c.prompts.end()) continue;
       EXPECT_FALSE(m.Prompt.startsWith(QStringLiteral("Error writing"))) << m.Prompt.toStdString();
+    }
     Reset();
   }
+}
+
+// A file command asked while the link's single write is on the wire, outside any edit's wait,
+// waits for that write as an edit does: the windows go on meanwhile under the hourglass, the
+// same command asked again is kept once, and the command runs once the write's outcome has
+// been handled, so the file holds what the controller holds. A controller that answers late.
+TEST_F(ReentrantWriteTest, AFileCommandAskedWhileAWriteIsOnTheWireWaitsForItAsAnEditDoes) {
+  ASSERT_TRUE(StartSim({"--model", "2", "--fault-slow", "1", "--slow-ms", "150"}));
+  StartWindow();
+  window->show();
+  GoOnline(QStringLiteral("Read"));
+  ASSERT_TRUE(WaitPolling()) << CommStatus().toStdString();
+  fileAnswer = Path(QStringLiteral("saved.dx"));
+  struct Seen {
+    bool writeOnTheWire, writePending;
+  };
+  std::vector<Seen> dialogs;  // the state of the write as each Save dialog opened
+  onFileDialog = [&] {
+    dialogs.push_back({window->Mbaxp1()->RequestBusy(ClassDravix::SingleWriteRequest),
+                       DX().ParamWritePending(kInFlight)});
+  };
+  int turnsWhileWaiting = 0, turnsUnderTheHourglass = 0;
+  QTimer turns;
+  turns.setInterval(5);
+  QObject::connect(&turns, &QTimer::timeout, [&] {
+    if (!dialogs.empty() || !DX().AssignmentWait().Waiting()) return;
+    ++turnsWhileWaiting;
+    if (QApplication::overrideCursor() && QApplication::overrideCursor()->shape() == Qt::WaitCursor)
+      ++turnsUnderTheHourglass;
+  });
+  turns.start();
+
+  DX().SetParamValue(kInFlight, kInFlightValue);
+  ASSERT_TRUE(window->Mbaxp1()->RequestBusy(ClassDravix::SingleWriteRequest));
+  QTimer::singleShot(0, window.get(), [this] { window->mnuFileSave[0]->trigger(); });
+  window->mnuFileSave[0]->trigger();
+  ASSERT_TRUE(Settle());
+  Pump(300ms);  // a second save would come now
+
+  EXPECT_GT(turnsWhileWaiting, 0) << "the windows stood still while the command waited";
+  EXPECT_EQ(turnsUnderTheHourglass, turnsWhileWaiting);
+  ASSERT_EQ(dialogs.size(), 1u);
+  EXPECT_FALSE(dialogs[0].writeOnTheWire);
+  EXPECT_FALSE(dialogs[0].writePending) << "the write's outcome is handled before the command";
+  EXPECT_EQ(Prompts(), std::vector<QString>{"File saved successfully."});
+  EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+  EXPECT_EQ(ReadSaved(fileAnswer).value(kInFlight), kInFlightValue);
+  window->GoOffline();
+  EXPECT_EQ(ReadDeviceRegister(kInFlight), kInFlightValue);
 }
 
 // The link settings window's OK writes the controller's baud code, parity code and address

@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QRadioButton>
+#include <QTest>
 
 #include "mainwindow/FormSelectModel.h"
 #include "model/ClassDravix.h"
@@ -410,6 +411,8 @@ TEST_F(FileCommandsTest, CloseBoxTakesTheExitPathAndARefusalKeepsTheProgramOnlin
   const int16_t tag = WritableTag(window->DX, WritableTag(window->DX) + 1);
   window->DX.SetParamValue(tag, window->DX.ParamValue(tag) + 1);
   ASSERT_TRUE(window->DX.DXChangesNeedSaving());
+  // The edit has reached the controller (a close asked while it is on its way waits for it).
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !window->DX.ParamWritePending(tag); }, 30000));
 
   messages.clear();
   answers = {Global::IdNo};
