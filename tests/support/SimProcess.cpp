@@ -4,6 +4,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <gtest/gtest.h>
 
 #include <fcntl.h>
 #include <signal.h>
@@ -13,6 +14,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
+#include <iostream>
 #include <thread>
 #include <vector>
 
@@ -20,6 +22,9 @@ namespace {
 using namespace std::chrono_literals;
 constexpr auto kStartLimit = 10s;
 constexpr auto kPoll = 5ms;
+// The simulator answers SIGTERM within one poll of its loop; this only bounds a hang, with
+// room for a sanitized build's exit work on a loaded machine.
+constexpr int kStopLimitMs = 20000;
 }  // namespace
 
 SimProcess::SimProcess(const QStringList& options, int comPort) : comPort_(comPort) {
@@ -91,12 +96,11 @@ QString SimProcess::Log() const {
 }
 
 bool SimProcess::WaitExited(int timeoutMs) {
-  if (exited_ || pid_ <= 0) return true;
+  if (end_.reaped || pid_ <= 0) return true;
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
   do {
-    int status = 0;
-    if (waitpid(pid_, &status, WNOHANG) == pid_) {
-      exited_ = true;
+    if (waitpid(pid_, &end_.waitStatus, WNOHANG) == pid_) {
+      end_.reaped = true;
       return true;
     }
     if (timeoutMs > 0) std::this_thread::sleep_for(kPoll);
@@ -130,10 +134,25 @@ SimProcess::Counters SimProcess::Stats() {
 SimProcess::Counters SimProcess::Stop() {
   if (pid_ > 0 && !WaitExited(0)) {
     kill(pid_, SIGTERM);
-    if (!WaitExited(5000)) {
+    end_.termSent = true;
+    if (!WaitExited(kStopLimitMs)) {
       kill(pid_, SIGKILL);
+      end_.killSent = true;
       WaitExited(5000);
     }
   }
+  CheckEnd();
   return ReadStats();
+}
+
+void SimProcess::CheckEnd() {
+  if (checked_ || pid_ <= 0) return;
+  checked_ = true;
+  const QString fault = SimRunFault(end_, Log());
+  if (fault.isEmpty()) return;
+  if (::testing::UnitTest::GetInstance()->current_test_info() != nullptr) {
+    ADD_FAILURE() << fault.toStdString();
+  } else {
+    std::cerr << fault.toStdString() << std::endl;
+  }
 }

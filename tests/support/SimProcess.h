@@ -11,6 +11,13 @@
 // The simulator is started with --link, --stats and (unless given) --presets pointing at
 // the build's Presets.dx; every other option comes from the caller. Its output goes to a
 // log file in the temporary folder (Log()).
+//
+// Stopping it (Stop() or the destructor) fails the running test once, with the log text,
+// when the simulator's log holds a sanitizer report or the simulator ended otherwise than
+// with exit status 0 (see SimRunCheck.h); with no test running, as in the benchmarks, the
+// same text goes to stderr.
+#include "tests/support/SimRunCheck.h"
+
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -35,25 +42,29 @@ class SimProcess {
   QString LinkPath() const { return link_; }
   QString Dir() const { return dir_.path(); }
   pid_t Pid() const { return pid_; }
-  // What the simulator printed so far.
+  // What the simulator printed so far, and the file it goes to.
   QString Log() const;
+  QString LogPath() const { return log_; }
 
   // The simulator's counters now (requests, answered, injected_crc, ...). Empty when it
   // does not answer.
   Counters Stats();
-  // Stops the simulator (SIGTERM) and returns its counters at exit. Idempotent.
+  // Stops the simulator (SIGTERM) and returns its counters at exit; the first call also
+  // judges how the run ended. Idempotent.
   SimProcess::Counters Stop();
 
  private:
   SimProcess::Counters ReadStats() const;
   bool WaitExited(int timeoutMs);
+  void CheckEnd();
 
   QTemporaryDir dir_;
   QString link_;
   QString stats_;
   QString log_;
   pid_t pid_ = -1;
-  bool exited_ = false;
+  SimRunEnd end_;
+  bool checked_ = false;
   int comPort_ = 0;
   QByteArray envName_;
   QByteArray oldEnv_;
