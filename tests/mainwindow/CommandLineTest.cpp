@@ -125,6 +125,28 @@ TEST_F(MainWindowTest, CommandLineFileThatIsNoParameterFileIsReportedAndLeftInta
   EXPECT_EQ(file.readAll(), QByteArray("just some text, not a parameter file\n"));
 }
 
+TEST_F(MainWindowTest, CommandLineFileCutShortIsReportedByTheEngineNamedAsGivenThenAsNotOpened) {
+  const QString whole = MakeParameterFile("whole.dx", 2);
+  QFile source(whole);
+  ASSERT_TRUE(source.open(QIODevice::ReadOnly));
+  const QByteArray bytes = source.readAll();
+  {
+    QFile cut(Path("cut.dx"));
+    ASSERT_TRUE(cut.open(QIODevice::WriteOnly));
+    cut.write(bytes.left(bytes.size() / 2));
+  }
+  const QString previous = QDir::currentPath();
+  ASSERT_TRUE(QDir::setCurrent(Path(QString())));
+  Start("cut.dx");
+  QDir::setCurrent(previous);
+  EXPECT_EQ(Prompts(), (std::vector<QString>{
+                           "'cut.dx' is not a readable database file (Could not prepare a "
+                           "statement: database disk image is malformed.)",
+                           "Error opening file!"}));
+  EXPECT_EQ(window->windowTitle(), "Dravix");
+  EXPECT_EQ(window->DX.Model(), 0);
+}
+
 TEST_F(MainWindowTest, QuotesAloneOpenNothing) {
   Start("\"\"");
   EXPECT_TRUE(window->CommandLineFile.isEmpty());
