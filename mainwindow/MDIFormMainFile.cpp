@@ -28,7 +28,7 @@ bool MDIFormMain::KeptForWait(QAction* command, std::function<void()> work) {
   if (!mbaxp1_.RequestBusy(ClassDravix::SingleWriteRequest)) {
     // A write that has just ended may still have its outcome queued: it is handled before
     // the command touches the parameter set its follow-up reads.
-    QCoreApplication::sendPostedEvents(&mbaxp1_, QEvent::MetaCall);
+    SettleSingleWrite();
     return false;
   }
   // The single write in flight carries an edit the user has seen accepted, and its follow-up
