@@ -18,7 +18,6 @@
 
 #include "mainwindow/FileDialogs.h"
 #include "mainwindow/FormCommunications.h"
-#include "mainwindow/FormSelectModel.h"
 #include "platform/ChildWindow.h"
 #include "tests/link/LinkFixture.h"
 #include "tests/mainwindow/MainWindowFixture.h"
@@ -159,14 +158,6 @@ struct Case {
 TEST_F(ReentrantWriteTest, WhatRunsInsideAWaitingAssignmentNeverRedirectsIt) {
   const QString file = MakeFile();
   const QString saved = Path(QStringLiteral("saved.dx"));
-  auto pickModel = [](int model) {
-    OnNextModal([model](QDialog* dialog) {
-      auto* picker = qobject_cast<FormSelectModel*>(dialog);
-      ASSERT_NE(picker, nullptr);
-      picker->OptionModel[size_t(model)]->click();
-      picker->CommandOK->click();
-    });
-  };
   const Case cases[] = {
       {"going offline keeps the value as an offline edit", [this] { window->GoOffline(); },
        true, false, 2, kWaitingValue, -1},
@@ -180,9 +171,9 @@ TEST_F(ReentrantWriteTest, WhatRunsInsideAWaitingAssignmentNeverRedirectsIt) {
        },
        true, true, 2, kFileValue, kFileValue},
       {"offline, File > New of the other hardware runs after the wait: nothing lands in it",
-       [this, pickModel] {
+       [this] {
          window->GoOffline();
-         pickModel(4);
+         PickModelOnNextModal(4);
          window->mnuFileNew->trigger();
        },
        true, false, 4, -1, -1},
@@ -382,12 +373,7 @@ TEST_F(ReentrantWriteTest, TheLinkSettingsDialogsChangeIsAppliedWholeOrNotAtAll)
       {"offline, File > New: the new set holds its presets, and is saved with them",
        [this] {
          window->GoOffline();
-         OnNextModal([](QDialog* dialog) {
-           auto* picker = qobject_cast<FormSelectModel*>(dialog);
-           ASSERT_NE(picker, nullptr);
-           picker->OptionModel[2]->click();
-           picker->CommandOK->click();
-         });
+         PickModelOnNextModal(2);
          window->mnuFileNew->trigger();
        },
        false,

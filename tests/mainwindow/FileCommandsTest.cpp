@@ -36,10 +36,7 @@ class FileCommandsTest : public MainWindowTest {
   // unsaved changes.
   void StartWithChangedModel(int16_t model = 2) {
     Start();
-    AnswerPicker([model](FormSelectModel* p) {
-      p->OptionModel[static_cast<size_t>(model)]->click();
-      p->CommandOK->click();
-    });
+    PickModelOnNextModal(model);
     window->mnuFileNew_Click();
     ASSERT_EQ(window->DX.Model(), model);
     const int16_t tag = WritableTag(window->DX);
@@ -60,10 +57,7 @@ TEST_F(FileCommandsTest, NewLoadsTheChosenModelWithoutAskingAndCancelChangesNoth
   EXPECT_EQ(window->DX.Model(), 2);
   EXPECT_EQ(window->windowTitle(), "old.dx - Dravix");
 
-  AnswerPicker([](FormSelectModel* p) {
-    p->OptionModel[3]->click();
-    p->CommandOK->click();
-  });
+  PickModelOnNextModal(3);
   window->mnuFileNew_Click();
   EXPECT_TRUE(messages.empty());  // New asks nothing about unsaved changes
   EXPECT_EQ(window->DX.Model(), 3);

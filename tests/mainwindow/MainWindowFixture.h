@@ -11,6 +11,8 @@
 #include <QPointer>
 #include <QStandardPaths>
 #include <QPrinter>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QString>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -23,6 +25,7 @@
 #include <vector>
 
 #include "mainwindow/FileDialogs.h"
+#include "mainwindow/FormSelectModel.h"
 #include "mainwindow/MDIFormMain.h"
 #include "model/Global.h"
 #include "platform/SettingsStore.h"
@@ -59,6 +62,16 @@ inline void OnNextModal(std::function<void(QDialog*)> action,
   });
   PendingModalAnswerers().push_back(timer);
   timer->start();
+}
+
+// Answers the next model picker (File > New) by choosing model and OK.
+inline void PickModelOnNextModal(int model) {
+  OnNextModal([model](QDialog* dialog) {
+    auto* picker = qobject_cast<FormSelectModel*>(dialog);
+    ASSERT_NE(picker, nullptr);
+    picker->OptionModel[size_t(model)]->click();
+    picker->CommandOK->click();
+  });
 }
 
 // The main window with the Ctrl key held or not, as the test chooses.

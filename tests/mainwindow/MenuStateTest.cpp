@@ -11,7 +11,6 @@
 #include <QTest>
 
 #include "mainwindow/FormAbout.h"
-#include "mainwindow/FormSelectModel.h"
 #include "platform/Twips.h"
 #include "tests/support/SimProcess.h"
 
@@ -44,12 +43,7 @@ std::string MenuState(const MDIFormMain& w) {
 
 // Picks a model in the New dialog.
 void NewModel(MDIFormMain& w, int16_t model) {
-  OnNextModal([model](QDialog* dialog) {
-    auto* picker = qobject_cast<FormSelectModel*>(dialog);
-    ASSERT_NE(picker, nullptr);
-    picker->OptionModel[static_cast<size_t>(model)]->click();
-    picker->CommandOK->click();
-  });
+  PickModelOnNextModal(model);
   w.mnuFileNew_Click();
 }
 
