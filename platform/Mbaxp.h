@@ -16,7 +16,8 @@
 //   RegisterValue are set) before that outcome is posted, so RequestBusy, RequestResult and
 //   RegisterValue may be polled from that thread without running its event loop.
 // - The reply time-out is fitted to the line: the request's time on the wire, the frame gap
-//   and 250 ms of turnaround. After a bad, foreign or missing reply the line is drained until
+//   and 250 ms of turnaround ($DRAVIX_MODBUS_TURNAROUND_MS, read as the port opens, gives
+//   another turnaround). After a bad, foreign or missing reply the line is drained until
 //   quiet, so the next request starts clean.
 // - Codes: 1..7 exception replies; 10 no reply; 11 CRC error; 12 a reply of another slave or
 //   function or a wrong echo; 13 wrong byte count; 14 / 15 port write / read error; 20 no

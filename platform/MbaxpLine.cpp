@@ -7,8 +7,6 @@
 namespace MbaxpLine {
 
 namespace {
-// The slave's own processing time and the operating system's latency before its first byte.
-constexpr std::chrono::microseconds kTurnaround{250000};
 // Between two bytes of one reply: USB serial adapters hand bytes over in batches up to their
 // latency timer (16 ms by default) apart, and a loaded PC adds its own delays.
 constexpr std::chrono::microseconds kMinByteGap{100000};
@@ -41,7 +39,13 @@ int BitsPerChar(const Settings& s) {
 }
 
 std::chrono::microseconds ResponseTimeout(const Settings& s, int requestBytes) {
-  return CharTimes(s, requestBytes + 4.0) + kTurnaround;
+  return CharTimes(s, requestBytes + 4.0) + s.turnaround;
+}
+
+std::chrono::microseconds TurnaroundForNewPort() {
+  bool ok = false;
+  const int ms = qEnvironmentVariableIntValue("DRAVIX_MODBUS_TURNAROUND_MS", &ok);
+  return ok && ms > 0 ? std::chrono::microseconds(std::chrono::milliseconds(ms)) : kTurnaround;
 }
 
 std::chrono::microseconds ByteTimeout(const Settings& s) {

@@ -30,11 +30,17 @@ enum Code : int16_t {
   kAlreadyOpen = 48,
 };
 
+// The slave's own processing time and the operating system's latency before its first byte.
+constexpr std::chrono::microseconds kTurnaround{250000};
+
 struct Settings {
   int16_t baudCode = 5;  // 9600
   int16_t parity = 0;    // 0 none, 1 odd, 2 even
   int16_t stopBits = 0;  // 0 one, 1 two
   int16_t dataBits = 1;  // 0 seven, 1 eight
+  // Allowed to the slave before the first byte of its reply, on top of the request's time on
+  // the wire.
+  std::chrono::microseconds turnaround = kTurnaround;
 };
 
 // Bits per second of a baud code, 0 when the code names no rate the serial driver can set
@@ -50,6 +56,9 @@ int BitsPerChar(const Settings& s);
 // Wait for the first byte of a reply: the request's own time on the wire, the silent gap
 // that ends it, and the slave's turnaround.
 std::chrono::microseconds ResponseTimeout(const Settings& s, int requestBytes);
+// The turnaround a port opened now allows: $DRAVIX_MODBUS_TURNAROUND_MS when it holds a
+// positive count of milliseconds, else kTurnaround.
+std::chrono::microseconds TurnaroundForNewPort();
 // Longest silence accepted between two bytes of one reply.
 std::chrono::microseconds ByteTimeout(const Settings& s);
 // Silence that marks the end of whatever the line carries (used to resynchronise).

@@ -60,6 +60,8 @@ int16_t MbaxpSerial::Open(const std::string& path, const Settings& settings) {
   SetTimeout(ctx, ByteTimeout(settings), modbus_set_byte_timeout);
   ctx_ = ctx;
   settings_ = settings;
+  // Read here, on the thread that opens the port: the worker must not read the environment.
+  settings_.turnaround = TurnaroundForNewPort();
   return kOk;
 }
 

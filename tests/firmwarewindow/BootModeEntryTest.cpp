@@ -1,9 +1,12 @@
 // "Place DX in Boot Mode" through the window's own Modbus master against dravix-sim in its
 // application: the addressing offset, the model and port id reads, the boot-mode value, and
 // every failure title with its code.
+#include <optional>
+
 #include "firmware/BootModeEntry.h"
 #include "link/MbaxpSupport.h"
 #include "tests/firmwarewindow/FirmwareWindowFixture.h"
+#include "tests/support/LinkTurnaround.h"
 
 namespace {
 using namespace FirmwareWindowTesting;
@@ -68,6 +71,8 @@ class BootModeEntryFailure : public FirmwareWindowTest,
 
 TEST_P(BootModeEntryFailure, ShowsTheStepsTitleAndCode) {
   const FailureCase& c = GetParam();
+  std::optional<LinkTurnaround::ProgramTurnaround> turnaround;  // the unanswered probe's row
+  if (c.code == 10) turnaround.emplace();
   if (!c.sim.isEmpty()) ASSERT_TRUE(StartSim(c.sim));
   else qputenv("DRAVIX_COM1", "/nonexistent/ttyDRAVIX");
   Mbaxp other;  // another program on the same port
@@ -118,6 +123,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 // The main link's settings are copied at every call: a change between two calls is followed.
 TEST_F(FirmwareWindowTest, BootModeEntryTakesTheMainLinksSettingsAtEveryCall) {
+  const LinkTurnaround::ProgramTurnaround turnaround;  // the wrong baud rate's time-out
   ASSERT_TRUE(StartSim({"--model", "1"}));
   FormUpgradeFirmware& w = OpenForm();
   main->Mbaxp1()->SetBaudRate(5);  // 9600: the controller hears nothing it understands

@@ -22,6 +22,7 @@
 #include "platform/PicBootFrame.h"
 #include "sim/BootloaderDevice.h"
 #include "tests/firmwarewindow/FirmwareWindowFixture.h"
+#include "tests/support/LinkTurnaround.h"
 
 namespace {
 using namespace FirmwareWindowTesting;
@@ -191,6 +192,7 @@ class PaintWhileBlocked : public FirmwareWindowTest {
 // A controller in its application: the bootloader is silent for its four tries, then the
 // boot-mode entry's Modbus request goes unanswered as well.
 TEST_F(PaintWhileBlocked, ASilentDeviceShowsWhatTheUpgradeWaitsFor) {
+  const LinkTurnaround::ProgramTurnaround turnaround;  // the boot-mode request times out
   Peer peer(screen, std::nullopt);
   ASSERT_TRUE(peer.Open());
   FormUpgradeFirmware& w = OpenShown();

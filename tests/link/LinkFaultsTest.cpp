@@ -1,8 +1,11 @@
 // Bad replies and a vanishing device while polling: each failure is counted by its kind,
 // shown in the status panel, and polling goes on; going offline and online again works
 // afterwards. Over a long run the counters equal what the simulator injected.
+#include <optional>
+
 #include "link/MbaxpSupport.h"
 #include "tests/link/LinkFixture.h"
+#include "tests/support/LinkTurnaround.h"
 
 namespace {
 using namespace LinkTesting;
@@ -24,6 +27,9 @@ class LinkFaultTest : public LinkTest, public ::testing::WithParamInterface<Faul
 
 TEST_P(LinkFaultTest, EachFailureIsCountedAndShownAndPollingGoesOn) {
   const FaultCase c = GetParam();
+  // Missing replies are the subject of one row: it keeps the program's own time-out.
+  std::optional<LinkTurnaround::ProgramTurnaround> turnaround;
+  if (c.code == 10) turnaround.emplace();
   ASSERT_TRUE(StartSim({"--model", "2", c.option, "every:7"}));
   StartWindow();
   GoOnline("Read");
@@ -94,6 +100,7 @@ TEST_F(LinkTest, ADeviceThatDisappearsIsReportedAndTheLinkRecovers) {
 // Some thousands of requests with every kind of bad reply mixed in at random: the four
 // counters match the simulator's own count of what it injected, exactly.
 TEST_F(LinkTest, TheCountersEqualWhatTheDeviceInjected) {
+  const LinkTurnaround::ProgramTurnaround turnaround;  // missing replies are injected
   ASSERT_TRUE(StartSim({"--model", "2", "--seed", "11", "--fault-crc", "0.03",
                         "--fault-no-reply", "0.02", "--fault-exception", "0.03",
                         "--fault-wrong-slave", "0.01", "--fault-byte-count", "0.01"}));

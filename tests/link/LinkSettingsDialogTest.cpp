@@ -8,6 +8,7 @@
 
 #include "mainwindow/FormCommunications.h"
 #include "tests/link/LinkFixture.h"
+#include "tests/support/LinkTurnaround.h"
 
 namespace {
 using namespace LinkTesting;
@@ -319,6 +320,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(LinkSettingsDialogTest, ApplyWhileStillProbingReconnectsAtTheNewSettings) {
+  const LinkTurnaround::ProgramTurnaround turnaround;  // the probe times out
   // The device answers as slave 9 only: the link probes without an answer.
   ASSERT_TRUE(StartSim({"--model", "2", "--address", "9"}));
   StartWindow();

@@ -11,6 +11,7 @@
 #include "mainwindow/FormProgressBar.h"
 #include "link/MbaxpSupport.h"
 #include "tests/link/LinkFixture.h"
+#include "tests/support/LinkTurnaround.h"
 
 namespace {
 using namespace LinkTesting;
@@ -80,6 +81,7 @@ TEST_F(LinkWriteTest, APollLeavesAPendingTagAloneAndRefreshesItsNeighbours) {
 }
 
 TEST_F(LinkWriteTest, EditsGoToTheDevicesOwnAddressAndAFailedWriteIsReported) {
+  const LinkTurnaround::ProgramTurnaround turnaround;  // the write to an absent slave times out
   ASSERT_TRUE(StartSim({"--model", "2", "--address", "5"}));
   StartWindow();
   window->ModbusAddress = 5;

@@ -2,6 +2,7 @@
 // link, the real worker thread and the queued outcome signals.
 #include "platform/Mbaxp.h"
 #include "platform/SettingsStore.h"
+#include "tests/support/LinkTurnaround.h"
 #include "tests/support/SimProcess.h"
 
 #include <QApplication>
@@ -14,6 +15,7 @@
 #include <cctype>
 #include <chrono>
 #include <functional>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -154,6 +156,8 @@ class MbaxpFault : public MbaxpLink, public ::testing::WithParamInterface<FaultC
 
 TEST_P(MbaxpFault, GivesItsCodeAndTheLinkRecovers) {
   const FaultCase& c = GetParam();
+  std::optional<LinkTurnaround::ProgramTurnaround> turnaround;  // the missing reply's row
+  if (c.code == 10) turnaround.emplace();
   Start(QStringList{"--model", "3", c.option, "every:2"} + c.extra);
   std::vector<Outcome> got;
   for (int i = 0; i < 4; ++i) {
@@ -192,6 +196,7 @@ INSTANTIATE_TEST_SUITE_P(
     });
 
 TEST_F(MbaxpLink, AReplyLaterThanTheTimeOutIsNotTakenForTheNextAnswer) {
+  const LinkTurnaround::ProgramTurnaround turnaround;  // a time-out is the subject
   // Every second request is answered 350 ms late, after the master gave up on it (its
   // time-out at 38400 baud is about 254 ms). The read that follows asks for another register
   // with the same count, so the late reply would fit it if the line were not drained.
@@ -242,6 +247,7 @@ TEST_F(MbaxpLink, ClosingDropsOutcomesNotYetDelivered) {
 }
 
 TEST_F(MbaxpLink, ClosingWhileARunWaitsForItsReplyEndsThatRunSilently) {
+  const LinkTurnaround::ProgramTurnaround turnaround;  // a time-out is the subject
   Start({"--model", "2", "--fault-no-reply", "every:1"});
   ASSERT_TRUE(mbaxp.DefineReadRequest(7, 1, 0, 32, 0));
   ASSERT_TRUE(mbaxp.StartRequest(7));

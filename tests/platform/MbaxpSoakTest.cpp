@@ -3,6 +3,7 @@
 // what the simulator says it injected. A miscounted fault, a reply taken for the next
 // request after a bad frame, or a run that never ends shows up as a difference.
 #include "platform/Mbaxp.h"
+#include "tests/support/LinkTurnaround.h"
 #include "tests/support/SimProcess.h"
 
 #include <QCoreApplication>
@@ -15,6 +16,7 @@ namespace {
 using namespace std::chrono_literals;
 
 TEST(MbaxpSoak, OutcomeCountsEqualTheInjectedFaults) {
+  const LinkTurnaround::ProgramTurnaround turnaround;  // missing replies are injected
   SimProcess sim({"--model", "2", "--seed", "20261214",
                   "--fault-no-reply", "0.005", "--fault-crc", "0.02", "--fault-exception", "0.02",
                   "--exception-code", "4", "--fault-wrong-slave", "0.02",

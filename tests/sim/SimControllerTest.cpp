@@ -5,6 +5,7 @@
 // then starts from its reset state.
 #include "platform/Mbaxp.h"
 #include "platform/PicBoot.h"
+#include "tests/support/LinkTurnaround.h"
 #include "tests/support/SimProcess.h"
 #include "tests/support/TestPaths.h"
 
@@ -91,6 +92,7 @@ struct LinkCase {
 class SimLinkSettings : public ::testing::TestWithParam<LinkCase> {};
 
 TEST_P(SimLinkSettings, TakeEffectAfterTheReplyAndResetWith95) {
+  const LinkTurnaround::ProgramTurnaround turnaround;  // old settings go unanswered
   const LinkCase& c = GetParam();
   SimProcess sim(QStringList{"--model", QString::number(c.model)} + c.options, 1);
   ASSERT_TRUE(sim.Running()) << sim.Log().toStdString();
@@ -135,6 +137,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(SimController, AWriteForTheOtherPortLeavesThisLineAlone) {
+  const LinkTurnaround::ProgramTurnaround turnaround;  // old settings go unanswered
   SimProcess sim({"--model", "4", "--port-id", "0"}, 1);
   ASSERT_TRUE(sim.Running()) << sim.Log().toStdString();
   Master master;
@@ -206,6 +209,7 @@ void PrintTo(const BootCase& c, std::ostream* os) { *os << c.name; }
 class SimBootMode : public ::testing::TestWithParam<BootCase> {};
 
 TEST_P(SimBootMode, EntersOnTheBootValueAndRestartsFromItsResetState) {
+  const LinkTurnaround::ProgramTurnaround turnaround;  // old settings go unanswered
   const BootCase& c = GetParam();
   SimProcess sim(QStringList{"--model", QString::number(c.model), "--boot-version", "2.3"} +
                      c.options,
