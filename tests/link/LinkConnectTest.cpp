@@ -30,7 +30,20 @@ struct IdentifyCase {
   int16_t addressingMode;
 };
 
-class IdentifyTest : public LinkTest, public ::testing::WithParamInterface<IdentifyCase> {};
+// Going online starts with the probe (request 3), then the identification (request 4); each
+// repeats at its interval until the program has handled its first outcome.
+class StartupTest : public LinkTest {
+ protected:
+  // The index of the first outcome past the leading runs of the start requests up to last
+  // (3: the probe; 4: the probe and the identification).
+  size_t PastStart(int16_t last) const {
+    size_t i = 0;
+    while (i < outcomes.size() && outcomes[i].id >= 3 && outcomes[i].id <= last) ++i;
+    return i;
+  }
+};
+
+class IdentifyTest : public StartupTest, public ::testing::WithParamInterface<IdentifyCase> {};
 
 TEST_P(IdentifyTest, ProbeFindsTheModeAndIdentificationLoadsTheDevicesModel) {
   const IdentifyCase c = GetParam();
@@ -42,9 +55,12 @@ TEST_P(IdentifyTest, ProbeFindsTheModeAndIdentificationLoadsTheDevicesModel) {
 
   EXPECT_TRUE(questionAsked);
   EXPECT_FALSE(writeOffered) << "nothing loaded that could be written";
+  // The probe, then the identification (each run again while the program was slow to stop
+  // its repeats, on a loaded machine).
   ASSERT_GE(outcomes.size(), 2u);
   EXPECT_EQ(outcomes[0].id, 3);
-  EXPECT_EQ(outcomes[1].id, 4);
+  ASSERT_LT(PastStart(3), outcomes.size());
+  EXPECT_EQ(outcomes[PastStart(3)].id, 4);
   EXPECT_EQ(DX().AddressingMode(), c.addressingMode);
   EXPECT_EQ(DX().Model(), c.model);
   // The count comes from tag 18 on the second hardware and tag 12 on the base hardware.
@@ -151,7 +167,7 @@ struct CountCase {
   std::vector<int16_t> blockCounts;
 };
 
-class DeviceCountTest : public LinkTest, public ::testing::WithParamInterface<CountCase> {};
+class DeviceCountTest : public StartupTest, public ::testing::WithParamInterface<CountCase> {};
 
 TEST_P(DeviceCountTest, PollingStaysWithinTheTableAndReadsNoEmptyBlock) {
   const CountCase c = GetParam();
@@ -167,7 +183,8 @@ TEST_P(DeviceCountTest, PollingStaysWithinTheTableAndReadsNoEmptyBlock) {
   EXPECT_EQ(counts, c.blockCounts);
   if (n > 0) ASSERT_TRUE(WaitRefresh());
   else Pump(700ms);
-  for (size_t i = 2; i < outcomes.size(); ++i) {
+  // After the probe and the identification (and their repeats) only polls.
+  for (size_t i = PastStart(4); i < outcomes.size(); ++i) {
     EXPECT_GE(outcomes[i].id, 7);
     EXPECT_LT(outcomes[i].id, 7 + n);
     EXPECT_EQ(outcomes[i].code, 0) << MbaxpSupport::MbaxpErrorText(outcomes[i].code).toStdString();

@@ -105,22 +105,32 @@ TEST_F(LinkWriteTest, EditsGoToTheDevicesOwnAddressAndAFailedWriteIsReported) {
   DX().SetParamWritePending(134, true);
   from = outcomes.size();
   const int32_t noResponses = window->NoResponseCount;
-  int32_t valueAfterFailure = -1;  // as the failure's handling left it
-  QObject::connect(window->Mbaxp1(), &Mbaxp::RequestError, [&](int16_t id, int16_t) {
-    if (id == 0) valueAfterFailure = DX().ParamValue(kSetpoint);
-  });
+  // Read as the failure's handling leaves it: when its box opens, before a poll that the
+  // box lets in can put the device's value back or count a time-out of its own.
+  int32_t valueAfterFailure = -1, timeoutsCounted = -1, pollTimeouts = -1;
+  onShown = [&](const Global::MessageRecord&) {
+    valueAfterFailure = DX().ParamValue(kSetpoint);
+    timeoutsCounted = window->NoResponseCount - noResponses;
+    // Polls that timed out meanwhile (a loaded machine); the write's own outcome is not
+    // among the outcomes yet.
+    pollTimeouts = int32_t(std::count_if(outcomes.begin() + std::ptrdiff_t(from), outcomes.end(),
+                                         [](const Outcome& o) { return o.code == 10; }));
+  };
   DX().SetParamValue(kSetpoint, 4321);
   ASSERT_EQ(WaitOutcome(0, from), 10);
   EXPECT_FALSE(DX().ParamWritePending(kSetpoint));
-  EXPECT_EQ(window->NoResponseCount, noResponses + 1);
   ASSERT_EQ(messages.size(), 1u);
   EXPECT_EQ(messages[0].Prompt, "Error writing parameter 145");
   EXPECT_TRUE(messages[0].Plain);
   EXPECT_EQ(messages[0].Buttons, 48);
   EXPECT_EQ(valueAfterFailure, 4321) << "a failed write is not undone in the model";
+  EXPECT_EQ(timeoutsCounted, pollTimeouts + 1) << "the write's time-out is counted once";
   ASSERT_TRUE(WaitRefresh());
   EXPECT_EQ(DX().ParamValue(kSetpoint), 1234);
-  EXPECT_EQ(CommStatus(), "Communication Status:  Online");
+  const auto lastCompletion = std::find_if(outcomes.rbegin(), outcomes.rend(),
+                                           [](const Outcome& o) { return o.code == 0; });
+  ASSERT_NE(lastCompletion, outcomes.rend());
+  EXPECT_EQ(lastCompletion->status, "Communication Status:  Online");
   DX().SetParamWritePending(134, false);
 }
 
@@ -216,22 +226,32 @@ TEST_F(LinkWriteTest, OpeningAFileOnlineDownloadsIt) {
 }
 
 TEST_F(LinkWriteTest, AFailedDownloadStepAbortsTheRestAndPollingResumes) {
-  // Request 1 is the probe, 2 the identification, 3 and 4 the first two steps: the fifth
-  // request, the third step, gets an exception reply.
+  // Every fifth request gets an exception reply. Before the download come the probe and the
+  // identification, each once, or more often when the program is slow to stop their repeats
+  // (a loaded machine): the step that fails is the download's first request whose number is
+  // a multiple of five.
+  int32_t exceptionsAtTheBox = -1;
+  int startRequests = -1;  // the probe's and identification's runs before the download
+  onShown = [&](const Global::MessageRecord&) {
+    exceptionsAtTheBox = window->ExceptionResponseCount;
+    startRequests = int(CountOutcomes(3) + CountOutcomes(4));
+  };
   OnlineWithWrite({"--model", "2", "--fault-exception", "every:5"});
   ASSERT_TRUE(PumpUntil([&] { return !messages.empty(); }));
-  const int16_t third = DownloadedTags(2, 120)[2];
   ASSERT_EQ(messages.size(), 1u);
+  ASSERT_LT(startRequests, 5) << "an exception reply to the probe or the identification";
+  const size_t failing = size_t(4 - startRequests);
+  const int16_t failed = DownloadedTags(2, 120)[failing];
   EXPECT_EQ(messages[0].Prompt,
-            "Error writing parameter " + QString::number(third) + ". Write aborted!");
+            "Error writing parameter " + QString::number(failed) + ". Write aborted!");
   EXPECT_FALSE(messages[0].Plain);
   EXPECT_EQ(messages[0].Title, Global::AppTitle());
-  EXPECT_EQ(CountOutcomes(6), 3u) << "the tags after the failed one are not sent";
+  EXPECT_EQ(CountOutcomes(6), failing + 1) << "the tags after the failed one are not sent";
+  EXPECT_EQ(exceptionsAtTheBox, 1);
   EXPECT_FALSE(DX().WriteAllPending());
   EXPECT_EQ(PendingCount(DX()), 0);
   EXPECT_EQ(window->ProgressWindow(), nullptr);
   EXPECT_EQ(QApplication::overrideCursor(), nullptr);
-  EXPECT_EQ(window->ExceptionResponseCount, 1);
   ASSERT_TRUE(WaitRefresh()) << "polling resumed";
 }
 

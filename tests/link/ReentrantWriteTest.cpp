@@ -36,6 +36,9 @@ constexpr int32_t kFileValue = 2468;
 const QString kGoOffline = QStringLiteral("Changes in the Dravix have not been saved!\r\n\r\nGo offline?");
 const QString kSaveToFile = QStringLiteral("Save parameter changes to file?");
 const QString kRefused = QStringLiteral("Error writing parameter 143");
+// A refused write leaves the tag to the polls, which may bring the device's value back before
+// the link closes.
+constexpr int32_t kPolledAgain = -2;
 
 struct Flags {
   bool file = false, dx = false;
@@ -147,7 +150,9 @@ struct Case {
   bool stored;        // the waiting value stays in the model
   bool written;       // a write of the waiting tag is on its way when the assignment returns
   int16_t model;      // the model loaded at the end
-  int32_t value;      // the waiting tag's value in the model at the end; -1: its old value
+  // The waiting tag's value in the model at the end; -1: its old value; kPolledAgain: the
+  // device's old value once a poll has brought it back, else the waiting value.
+  int32_t value;
   int32_t reg;        // the waiting tag's register at the end; -1: its old value
   bool closesWindow = false;   // the action closes the parameters window
   bool endsProgram = false;    // the action ends the program
@@ -234,7 +239,7 @@ TEST_F(ReentrantWriteTest, WhatRunsInsideAWaitingAssignmentNeverRedirectsIt) {
          answers = {Global::IdOk, Global::IdYes, Global::IdNo};
          window->mnuFileExit->trigger();
        },
-       true, false, 0, kWaitingValue, -1, true, true, {},
+       true, false, 0, kPolledAgain, -1, true, true, {},
        {kRefused, kGoOffline, kSaveToFile}},
   };
 
@@ -260,8 +265,12 @@ TEST_F(ReentrantWriteTest, WhatRunsInsideAWaitingAssignmentNeverRedirectsIt) {
     EXPECT_TRUE(window->isVisible()) << "the program ended inside the wait";
     EXPECT_FALSE(parameters.isNull()) << "a window deleted inside the wait";
 
-    if (c.stored) EXPECT_EQ(ChangeFlags(), (Flags{true, true}));
-    else EXPECT_EQ(ChangeFlags(), afterAction) << "a dropped value marks nothing changed";
+    if (c.stored) {
+      EXPECT_EQ(ChangeFlags(), (Flags{true, true}));
+      EXPECT_EQ(DX().ParamValue(kWaiting), kWaitingValue) << "stored as the assignment returns";
+    } else {
+      EXPECT_EQ(ChangeFlags(), afterAction) << "a dropped value marks nothing changed";
+    }
     if (c.written) {
       EXPECT_TRUE(DX().ParamWritePending(kWaiting));
     } else if (!DX().WriteAllPending()) {
@@ -270,10 +279,14 @@ TEST_F(ReentrantWriteTest, WhatRunsInsideAWaitingAssignmentNeverRedirectsIt) {
 
     ASSERT_TRUE(Settle());
     EXPECT_EQ(DX().Model(), c.model);
-    if (c.model == 2 || c.model == 0)
+    if (c.value == kPolledAgain) {
+      const int32_t value = DX().ParamValue(kWaiting);
+      EXPECT_TRUE(value == oldValue || value == kWaitingValue) << value;
+    } else if (c.model == 2 || c.model == 0) {
       EXPECT_EQ(DX().ParamValue(kWaiting), c.value < 0 ? oldValue : c.value);
-    else
+    } else {
       EXPECT_EQ(DX().ParamValue(kWaiting), DX().ParamPreset(kWaiting));
+    }
     EXPECT_FALSE(DX().ParamWritePending(kWaiting));
     if (c.closesWindow) {
       EXPECT_TRUE(PumpUntil([&] { return parameters.isNull(); }))

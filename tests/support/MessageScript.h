@@ -5,6 +5,7 @@
 // Install() in SetUp, Restore() in TearDown once the windows are gone.
 #include <chrono>
 #include <deque>
+#include <functional>
 #include <vector>
 
 #include "model/Global.h"
@@ -16,6 +17,7 @@ class MessageScript {
   void Install() {
     previousHandler_ = Global::SetMessageHandler([this](const Global::MessageRecord& record) {
       messages.push_back(record);
+      if (onShown) onShown(record);
       // Each box takes the next answer in the order the boxes are shown.
       int32_t answer = Global::IdOk;
       if (!answers.empty()) {
@@ -39,6 +41,9 @@ class MessageScript {
   std::deque<int32_t> answers;
   // How long each box stays open before its answer.
   std::chrono::milliseconds shownFor{0};
+  // Called as each box opens, before its event loop runs: what the program did up to the box
+  // is there to read, and nothing the box lets run has run yet.
+  std::function<void(const Global::MessageRecord&)> onShown;
 
  private:
   Global::MessageHandler previousHandler_;
