@@ -5,6 +5,7 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -31,9 +32,14 @@ class CheckoutTest : public ::testing::Test {
   template <class Window>
   std::unique_ptr<Window> Open() {
     auto w = std::make_unique<Window>(dx);
+    // The opening starts the timer; until it is stopped here its first tick is held far off,
+    // so that none comes before the test's own, however long the opening's turn takes.
+    const int interval = w->TimerUpate->interval();
+    w->TimerUpate->setInterval(std::numeric_limits<int>::max());
     w->show();
     EXPECT_TRUE(LinkTesting::PumpUntil([&] { return w->TimerUpate->isActive(); }));
     w->TimerUpate->stop();
+    w->TimerUpate->setInterval(interval);
     return w;
   }
 

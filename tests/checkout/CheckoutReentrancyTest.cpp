@@ -17,8 +17,10 @@ using namespace LinkTesting;
 
 class CheckoutReentrancy : public CheckoutLinkTest {
  protected:
+  // Each reply a second late: a write stays on the wire while the test acts inside the next
+  // assignment's wait, however busy the machine is (the link's time-out lies far beyond).
   void Online(int model) {
-    CheckoutLinkTest::Online({"--model", QString::number(model), "--fault-slow", "1", "--slow-ms", "150"});
+    CheckoutLinkTest::Online({"--model", QString::number(model), "--fault-slow", "1", "--slow-ms", "1000"});
   }
 
   // Runs click, whose assignment waits while another write is on the wire, and action

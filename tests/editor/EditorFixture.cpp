@@ -68,11 +68,12 @@ void EditorTest::LoadPresetsFile(const QString& path, int16_t model, DravixHost*
 
 void EditorTest::OpenWindow() {
   form_ = std::make_unique<FormParameters>(*dx_);
+  // The tick runs only when a test asks for it, so every assertion sees one known tick: the
+  // timer stops before the wait for the window runs the event loop, however long that takes.
+  form_->TimerUpdate->stop();
   form_->show();
   form_->activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(form_.get()));
-  // The tick runs only when a test asks for it, so every assertion sees one known tick.
-  form_->TimerUpdate->stop();
   driven_ = form_.get();
 }
 

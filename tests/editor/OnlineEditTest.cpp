@@ -49,7 +49,7 @@ int16_t ReadRegister(Mbaxp& m, int32_t reg) {
   EXPECT_TRUE(m.DefineReadRequest(kReadRequest, 1, reg, 1, 1000));
   QSignalSpy done(&m, &Mbaxp::RequestComplete);
   EXPECT_TRUE(m.ExecuteRequest(kReadRequest));
-  EXPECT_TRUE(QTest::qWaitFor([&] { return !done.isEmpty(); }, 5000)) << "no reply";
+  EXPECT_TRUE(QTest::qWaitFor([&] { return !done.isEmpty(); }, 30000)) << "no reply";
   EXPECT_EQ(m.RequestResult(kReadRequest), 0);
   return m.RegisterValue(kReadRequest, 0);
 }
@@ -77,7 +77,7 @@ class OnlineEdit : public EditorTest {
   }
   virtual QStringList SimOptions() const { return {"--model", "2"}; }
   bool WriteDone(int16_t tag) {
-    return QTest::qWaitFor([&] { return !dx_->ParamWritePending(tag); }, 5000);
+    return QTest::qWaitFor([&] { return !dx_->ParamWritePending(tag); }, 30000);
   }
 
   std::unique_ptr<SimProcess> sim_;

@@ -323,7 +323,9 @@ TEST_F(ReentrantWriteTest, WhatRunsInsideAWaitingAssignmentNeverRedirectsIt) {
 // same command asked again is kept once, and the command runs once the write's outcome has
 // been handled, so the file holds what the controller holds. A controller that answers late.
 TEST_F(ReentrantWriteTest, AFileCommandAskedWhileAWriteIsOnTheWireWaitsForItAsAnEditDoes) {
-  ASSERT_TRUE(StartSim({"--model", "2", "--fault-slow", "1", "--slow-ms", "150"}));
+  // Each reply a second late, so that the write is still on the wire when Save is asked
+  // however busy the machine is (the link's time-out lies far beyond).
+  ASSERT_TRUE(StartSim({"--model", "2", "--fault-slow", "1", "--slow-ms", "1000"}));
   StartWindow();
   window->show();
   GoOnline(QStringLiteral("Read"));
@@ -346,10 +348,12 @@ TEST_F(ReentrantWriteTest, AFileCommandAskedWhileAWriteIsOnTheWireWaitsForItAsAn
     if (QApplication::overrideCursor() && QApplication::overrideCursor()->shape() == Qt::WaitCursor)
       ++turnsUnderTheHourglass;
   });
-  turns.start();
 
   DX().SetParamValue(kInFlight, kInFlightValue);
   ASSERT_TRUE(window->Mbaxp1()->RequestBusy(ClassDravix::SingleWriteRequest));
+  // Started once the edit has returned: the edit's own wait turns the queue without the
+  // hourglass, and is not what this counts.
+  turns.start();
   QTimer::singleShot(0, window.get(), [this] { window->mnuFileSave[0]->trigger(); });
   window->mnuFileSave[0]->trigger();
   ASSERT_TRUE(Settle());

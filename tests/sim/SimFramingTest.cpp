@@ -43,23 +43,49 @@ class RawLine {
   ~RawLine() { close(fd_); }
   bool ok() const { return fd_ >= 0; }
   void Send(const Bytes& b) { ASSERT_EQ(write(fd_, b.data(), b.size()), ssize_t(b.size())); }
-  // Everything that arrives until the line is quiet for 150 ms (10 s at the most).
-  Bytes Receive() {
+  // A reply of `size` bytes, waited for as long as a busy machine may take (10 s at the
+  // most), then whatever follows it on the line within 150 ms: a reply too long shows.
+  Bytes Receive(size_t size) {
     Bytes got;
-    pollfd p{fd_, POLLIN, 0};
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (std::chrono::steady_clock::now() < deadline && poll(&p, 1, 150) > 0) {
-      uint8_t buf[256];
-      const ssize_t n = read(fd_, buf, sizeof buf);
-      if (n <= 0) break;
-      got.insert(got.end(), buf, buf + n);
+    while (got.size() < size && std::chrono::steady_clock::now() < deadline) ReadSome(got, 10);
+    while (ReadSome(got, 150)) {
+    }
+    return got;
+  }
+  // What the line holds now, without waiting.
+  Bytes Pending() {
+    Bytes got;
+    while (ReadSome(got, 0)) {
     }
     return got;
   }
 
  private:
+  // Appends what arrives within waitMs; false when nothing did.
+  bool ReadSome(Bytes& got, int waitMs) {
+    pollfd p{fd_, POLLIN, 0};
+    if (poll(&p, 1, waitMs) <= 0) return false;
+    uint8_t buf[256];
+    const ssize_t n = read(fd_, buf, sizeof buf);
+    if (n <= 0) return false;
+    got.insert(got.end(), buf, buf + n);
+    return true;
+  }
+
   int fd_ = -1;
 };
+
+// Waits until the simulator's counter reaches n (10 s at the most).
+bool WaitCounter(SimProcess& sim, const char* counter, int64_t n) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (std::chrono::steady_clock::now() < deadline) {
+    const SimProcess::Counters s = sim.Stats();
+    if (const auto it = s.find(counter); it != s.end() && it->second >= n) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  return false;
+}
 
 struct DropCase {
   const char* name;
@@ -76,11 +102,15 @@ TEST_P(SimFraming, DropsTheFrameAndAnswersTheNextGoodOne) {
   RawLine line(sim.LinkPath());
   ASSERT_TRUE(line.ok());
 
+  // The next frame goes only once the simulator has dropped this one: sent while it still
+  // waits for the line to fall silent, it would join this one.
   line.Send(c.frame);
-  EXPECT_TRUE(line.Receive().empty());
+  ASSERT_TRUE(WaitCounter(sim, c.counter, 1)) << c.counter;
+  EXPECT_TRUE(line.Pending().empty()) << "a dropped frame is not answered";
   const Bytes readModel = WithCrc({0x01, 0x03, 0x00, 0x04, 0x00, 0x01});
   line.Send(readModel);
-  EXPECT_EQ(line.Receive(), WithCrc({0x01, 0x03, 0x02, 0x00, 0x01}));
+  const Bytes reply = WithCrc({0x01, 0x03, 0x02, 0x00, 0x01});
+  EXPECT_EQ(line.Receive(reply.size()), reply);
 
   const SimProcess::Counters s = sim.Stop();
   EXPECT_EQ(s.at(c.counter), 1) << c.counter;
@@ -121,7 +151,7 @@ TEST(SimFramingExceptions, UnservedFunctionsAndBadReadsAnswerWithTheirException)
   };
   for (const Case& c : cases) {
     line.Send(c.request);
-    EXPECT_EQ(line.Receive(), c.reply);
+    EXPECT_EQ(line.Receive(c.reply.size()), c.reply);
   }
 }
 
