@@ -164,8 +164,12 @@ TEST_F(EditorReentrancyTest, ACommandRunInsideACommitRunsOnceTheCommitHasReturne
       });
       QTest::keyClick(form->Text1, Qt::Key_Return);
       ASSERT_TRUE(ranInsideTheWait);
-      // The commit returned into a window that is still there, in a program still running.
+      // The commit returned into a window that is still shown, in a program still running. A
+      // closed frame is deleted only from the event loop, so the window alone outlives a
+      // close; whether it is still shown tells.
       ASSERT_FALSE(form.isNull());
+      EXPECT_EQ(window->ParametersWindow(), form.data()) << "closed before the commit returned";
+      EXPECT_TRUE(form->isVisible());
       EXPECT_TRUE(window->isVisible());
       EXPECT_EQ(DX().Model(), 2);
       EXPECT_EQ(DX().ParamValue(kTag), 321);
