@@ -65,7 +65,11 @@ void MDIFormMain::SettleSingleWrite() {
 }
 
 void MDIFormMain::GoOffline() {
+  // No poll may follow the write in flight onto the wire: closing the port would wait for its
+  // reply too, a whole reply time-out when the controller is silent.
+  StopScanning();
   if (mbaxp1_.PortOpen()) SettleSingleWrite();
+  // The write's outcome may have made the link follow new settings and poll again.
   StopScanning();
   mbaxp1_.ClosePort();
   linkStartup_ = LinkStartup::Offline;

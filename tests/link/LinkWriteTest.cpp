@@ -298,6 +298,23 @@ TEST_F(LinkWriteTest, GoingOfflineWithASingleWriteInFlightLeavesNoTagPending) {
   EXPECT_NE(DX().ParamValue(kSetpoint), 1) << "the tag is polled again";
 }
 
+TEST_F(LinkWriteTest, GoingOfflineLetsTheEditsWriteEndAndSendsNothingAfterIt) {
+  // Every reply 300 ms late, so that every block is due again when the write ends.
+  Online({"--model", "2", "--fault-slow", "1", "--slow-ms", "300"});
+  DX().SetParamValue(kSetpoint, 999);
+  window->GoOffline();
+  EXPECT_FALSE(window->Mbaxp1()->PortOpen());
+  // Every request the controller saw had its outcome handled before the port closed: none
+  // went out after the write.
+  EXPECT_EQ(sim->Stats()["requests"], int64_t(outcomes.size()));
+  ASSERT_FALSE(outcomes.empty());
+  EXPECT_EQ(outcomes.back().id, ClassDravix::SingleWriteRequest);
+  EXPECT_EQ(outcomes.back().code, 0);
+  EXPECT_EQ(PendingCount(DX()), 0);
+  EXPECT_TRUE(messages.empty());
+  EXPECT_EQ(ReadDeviceRegister(kSetpoint), 999);
+}
+
 TEST_F(LinkWriteTest, GoingOfflineDuringADownloadEndsIt) {
   OnlineWithWrite();
   ASSERT_TRUE(PumpUntil([&] { return CountOutcomes(6) >= 10; }));
