@@ -138,6 +138,12 @@ void Mbaxp::State::Run(Mbaxp* q) {
     // The outcome is queued before the request reads as idle, so a caller that sees it idle
     // and pumps the event queue once has handled that outcome.
     r.busy = r.queued;  // another run of the same id may already be asked for
+    // After a bad or missing reply the line is drained before anything else goes out; the
+    // run has ended already, and a close cuts the drain short, since the line's next
+    // request will not come.
+    lock.unlock();
+    serial.DrainOwed();
+    lock.lock();
   }
 }
 

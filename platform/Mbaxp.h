@@ -12,13 +12,16 @@
 //   transaction on the wire; started requests repeat, the most overdue first, each no sooner
 //   than its interval after its previous run began. The line is never idle while one is due.
 // - Every run ends with exactly one outcome, RequestComplete(id) or RequestError(id, code),
-//   delivered queued on the creating thread. RequestBusy turns false (and RequestResult and
-//   RegisterValue are set) before that outcome is posted, so RequestBusy, RequestResult and
-//   RegisterValue may be polled from that thread without running its event loop.
+//   delivered queued on the creating thread. RequestResult and RegisterValue are set and the
+//   outcome is posted before RequestBusy turns false, so RequestBusy, RequestResult and
+//   RegisterValue may be polled from that thread without running its event loop, and one
+//   turn of its queue after RequestBusy reads false handles the outcome.
 // - The reply time-out is fitted to the line: the request's time on the wire, the frame gap
 //   and 250 ms of turnaround ($DRAVIX_MODBUS_TURNAROUND_MS, read as the port opens, gives
 //   another turnaround). After a bad, foreign or missing reply the line is drained until
-//   quiet, so the next request starts clean.
+//   quiet (a whole reply time-out after a missing reply), so the next request starts clean:
+//   the run's outcome is reported first, the next request goes out after the drain, and
+//   ClosePort cuts the drain short.
 // - Codes: 1..7 exception replies; 10 no reply; 11 CRC error; 12 a reply of another slave or
 //   function or a wrong echo; 13 wrong byte count; 14 / 15 port write / read error; 20 no
 //   open port; 21 the request's run has not ended (define or execute refused); 22 an id,
@@ -29,8 +32,8 @@
 // - Defining a request keeps its words (a word set before DefineWriteRequest is the word
 //   written) and ends its repetition. StopRequest of a request not running does nothing;
 //   a run already on the wire still reports.
-// - ClosePort waits for the transaction on the wire, then no request runs and no outcome of
-//   that session arrives, even one already queued.
+// - ClosePort waits for the transaction on the wire (up to its reply time-out), then no
+//   request runs and no outcome of that session arrives, even one already queued.
 #include <QObject>
 #include <QString>
 

@@ -66,6 +66,7 @@ int16_t MbaxpSerial::Open(const std::string& path, const Settings& settings) {
 }
 
 void MbaxpSerial::Close() {
+  owedQuiet_ = {};
   if (!ctx_) return;
   modbus_close(ctx_);
   modbus_free(ctx_);
@@ -74,6 +75,7 @@ void MbaxpSerial::Close() {
 
 int MbaxpSerial::Transact(const uint8_t* request, uint8_t* rsp) {
   if (!ctx_) return -kHandleError;
+  DrainOwed();
   modbus_set_slave(ctx_, request[0]);
   SetTimeout(ctx_, ResponseTimeout(settings_, kRequestBytes), modbus_set_response_timeout);
   // Whatever arrived since the last transaction (a late reply, noise) belongs to no request.
@@ -86,16 +88,16 @@ int MbaxpSerial::Transact(const uint8_t* request, uint8_t* rsp) {
     const int16_t code = CodeForReceiveErrno(errno);
     // A reply that comes later than the time-out must not pass for the answer to the next
     // request: after no reply, wait until the line has been silent for a whole time-out.
-    if (code == kNoReply) Resynchronise(ResponseTimeout(settings_, kRequestBytes));
-    else if (code != kReadError) Resynchronise(QuietTime(settings_));
+    if (code == kNoReply) OweQuiet(ResponseTimeout(settings_, kRequestBytes));
+    else if (code != kReadError) OweQuiet(QuietTime(settings_));
     return -code;
   }
   if (length == 0) {  // libmodbus drops a frame of another slave without looking further
-    Resynchronise(QuietTime(settings_));
+    OweQuiet(QuietTime(settings_));
     return -kUnexpectedReply;
   }
   if (const int16_t bad = CheckHeader(request, rsp, length)) {
-    Resynchronise(QuietTime(settings_));
+    OweQuiet(QuietTime(settings_));
     return -bad;
   }
   return length;
@@ -110,6 +112,17 @@ int16_t MbaxpSerial::CheckHeader(const uint8_t* request, const uint8_t* rsp, int
   }
   if (rsp[1] != request[1]) return kUnexpectedReply;
   return kOk;
+}
+
+void MbaxpSerial::OweQuiet(std::chrono::microseconds quiet) {
+  owedQuiet_ = std::max(owedQuiet_, quiet);
+}
+
+void MbaxpSerial::DrainOwed() {
+  if (!ctx_ || owedQuiet_.count() == 0) return;
+  const auto quiet = owedQuiet_;
+  owedQuiet_ = {};
+  Resynchronise(quiet);
 }
 
 void MbaxpSerial::Resynchronise(std::chrono::microseconds quiet) {
@@ -143,7 +156,7 @@ int16_t MbaxpSerial::ReadRegisters(int slave, int start, int count, uint16_t* wo
   const int length = Transact(request, rsp);
   if (length < 0) return static_cast<int16_t>(-length);
   if (rsp[2] != 2 * count || length != expected) {
-    Resynchronise(QuietTime(settings_));
+    OweQuiet(QuietTime(settings_));
     return kWrongByteCount;
   }
   for (int i = 0; i < count; ++i) {
