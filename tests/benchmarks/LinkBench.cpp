@@ -15,9 +15,13 @@
 #include <functional>
 #include <map>
 #include <random>
+#include <thread>
 #include <vector>
 
+#include <signal.h>
+
 #include "mainwindow/MDIFormMain.h"
+#include "model/Global.h"
 #include "platform/Mbaxp.h"
 #include "tests/support/SimProcess.h"
 #include "tests/support/TestPaths.h"
@@ -157,6 +161,97 @@ void BM_EditToWriteFrame(benchmark::State& state) {
   Report(state, rig, latencies);
 }
 BENCHMARK(BM_EditToWriteFrame)->Arg(2)->Arg(4)->Iterations(60)->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+// Going offline while an edit's write is on its way to a slave that does not answer (the
+// model names address 9; the simulator is slave 1), at 38400 baud:
+//  arg 0: the controller goes on answering the polls; timed from the moment the write's
+//         frame is on the wire;
+//  arg 1: it falls silent (stopped, as a controller whose cable was pulled) once the write's
+//         frame is on the wire; timed from that moment;
+//  arg 2: it falls silent before the edit, so the write may queue behind a poll that gets no
+//         reply and the line's drain after it; timed from the edit.
+// offline_ms is how long GoOffline blocks the windows, counted from that moment; write_ms how
+// long the write stays busy from it.
+void BM_GoOfflineWithAWriteOnTheWire(benchmark::State& state) {
+  const int mode = int(state.range(0));
+  OnlineRig rig(4);  // 38400, 8N2
+  if (!rig.ok) {
+    state.SkipWithError("not polling");
+    return;
+  }
+  Mbaxp& m = *rig.window.Mbaxp1();
+  ClassDravix& dx = rig.window.DX;
+  const auto onWire = [&] {
+    if (!m.RequestBusy(ClassDravix::SingleWriteRequest)) return false;
+    for (int16_t i = 0; i < dx.Scanlist().NumberOfReadScans(); ++i)
+      if (m.RequestBusy(int16_t(7 + i))) return false;
+    return true;
+  };
+  // The refused write's "Error writing parameter 145" is answered at once.
+  const Global::MessageHandler previous =
+      Global::SetMessageHandler([](const Global::MessageRecord&) { return Global::IdOk; });
+  std::mt19937 random(11);
+  std::uniform_int_distribution<int> pause(0, 300);
+  std::vector<double> offline, busy;
+  int32_t value = 1000;
+  for (auto _ : state) {
+    if (!m.PortOpen()) {
+      const qint64 from = rig.clock.nsecsElapsed();
+      bool readFlag = true;
+      rig.window.GoOnline(readFlag);
+      if (!PumpUntil([&] { return rig.LastOf(7) > from; })) {
+        state.SkipWithError("not polling again");
+        break;
+      }
+    }
+    // The model names an absent slave, held pending so that no poll puts the device's back.
+    dx.SetWriteAllPending(true);
+    dx.SetParamValue(ClassDravix::TagNodeAddress, 9);
+    dx.SetWriteAllPending(false);
+    dx.SetParamWritePending(ClassDravix::TagNodeAddress, true);
+    if (mode == 2) {
+      // At an arbitrary moment of the polling.
+      const qint64 until = rig.clock.nsecsElapsed() + qint64(pause(random)) * 1000000;
+      PumpUntil([&] { return rig.clock.nsecsElapsed() >= until; });
+      kill(rig.sim.Pid(), SIGSTOP);
+    }
+
+    const qint64 assigned = rig.clock.nsecsElapsed();
+    dx.SetParamValue(145, value = value == 1000 ? 2000 : 1000);
+    if (mode != 2) {
+      while (!onWire() && m.RequestBusy(ClassDravix::SingleWriteRequest)) {
+      }
+    }
+    const qint64 from = mode == 2 ? assigned : rig.clock.nsecsElapsed();
+    if (mode == 1) kill(rig.sim.Pid(), SIGSTOP);
+    qint64 writeEnd = -1;
+    std::thread watch([&] {
+      while (m.RequestBusy(ClassDravix::SingleWriteRequest)) std::this_thread::yield();
+      writeEnd = rig.clock.nsecsElapsed();
+    });
+    rig.window.GoOffline();
+    const qint64 offlineEnd = rig.clock.nsecsElapsed();
+    watch.join();
+    if (mode != 0) kill(rig.sim.Pid(), SIGCONT);
+    const double ms = double(offlineEnd - from) / 1e6;
+    offline.push_back(ms);
+    busy.push_back(double(writeEnd - from) / 1e6);
+    state.SetIterationTime(ms / 1000.0);
+  }
+  Global::SetMessageHandler(previous);
+  if (offline.empty()) return;
+  std::sort(offline.begin(), offline.end());
+  std::sort(busy.begin(), busy.end());
+  state.counters["offline_min_ms"] = offline.front();
+  state.counters["offline_median_ms"] = offline[offline.size() / 2];
+  state.counters["offline_max_ms"] = offline.back();
+  state.counters["write_median_ms"] = busy[busy.size() / 2];
+  state.counters["write_max_ms"] = busy.back();
+  // The reply time-out at this line: 12 characters on the wire and 250 ms of turnaround.
+  state.counters["reply_timeout_ms"] = Ms(12, 38400) + 250.0;
+}
+BENCHMARK(BM_GoOfflineWithAWriteOnTheWire)->Arg(0)->Arg(1)->Arg(2)->Iterations(20)->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 
 }  // namespace
