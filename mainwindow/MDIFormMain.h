@@ -168,7 +168,9 @@ class MDIFormMain : public QMainWindow, public DravixHost {
   void Mbaxp1_RequestError(int16_t ID, int16_t Code);
   void ApplyDeviceCommSettings(int16_t Kind);
   // Lets the single write in flight end and handles its outcome, without running the event
-  // loop: going offline does not give the handlers a turn. At most the write's reply time-out.
+  // loop: going offline does not give the handlers a turn. A write on the wire ends within its
+  // reply time-out; one still queued first waits for the transaction on the wire and, after a
+  // missing reply, for the line to stay silent for one more reply time-out.
   void SettleSingleWrite();
   // Options > "Communications...": opens the link settings window.
   void ShowFormCommunications();

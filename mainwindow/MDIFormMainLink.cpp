@@ -54,8 +54,8 @@ void MDIFormMain::GoOnline(bool& ReadFlag) {
 
 void MDIFormMain::SettleSingleWrite() {
   // The single write asked for last carries an edit the user has seen accepted. Closing the
-  // port would drop it while it still waits for the wire. It ends within its reply time-out;
-  // its outcome is then handled at once.
+  // port would drop it while it still waits for the wire. Its outcome is handled as soon as
+  // the write has ended.
   if (mbaxp1_.RequestBusy(ClassDravix::SingleWriteRequest)) {
     const Hourglass hourglass;
     while (mbaxp1_.RequestBusy(ClassDravix::SingleWriteRequest))
