@@ -106,6 +106,7 @@ class LinkTest : public ::testing::Test, public MessageScript {
   }
 
   void TearDown() override {
+    onShown = nullptr;  // it may read the test body's locals, which are gone by now
     delete questionAnswerer_.data();
     window.reset();
     sim.reset();
