@@ -22,7 +22,8 @@ inline void SetUnreachable() {
 // Ports opened during its life get the program's own turnaround.
 class ProgramTurnaround {
  public:
-  ProgramTurnaround() : previous_(qgetenv(kVariable)), wasSet_(qEnvironmentVariableIsSet(kVariable)) {
+  ProgramTurnaround()
+      : previous_(qgetenv(kVariable)), wasSet_(qEnvironmentVariableIsSet(kVariable)) {
     qunsetenv(kVariable);
   }
   ~ProgramTurnaround() {
