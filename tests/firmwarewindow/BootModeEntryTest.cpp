@@ -1,8 +1,6 @@
 // "Place DX in Boot Mode" through the window's own Modbus master against dravix-sim in its
 // application: the addressing offset, the model and port id reads, the boot-mode value, and
 // every failure title with its code.
-#include <optional>
-
 #include "firmware/BootModeEntry.h"
 #include "link/MbaxpSupport.h"
 #include "tests/firmwarewindow/FirmwareWindowFixture.h"
@@ -71,8 +69,7 @@ class BootModeEntryFailure : public FirmwareWindowTest,
 
 TEST_P(BootModeEntryFailure, ShowsTheStepsTitleAndCode) {
   const FailureCase& c = GetParam();
-  std::optional<LinkTurnaround::ProgramTurnaround> turnaround;  // the unanswered probe's row
-  if (c.code == 10) turnaround.emplace();
+  const LinkTurnaround::ProgramTurnaround turnaround(c.code == 10);  // the unanswered probe's row
   if (!c.sim.isEmpty()) ASSERT_TRUE(StartSim(c.sim));
   else qputenv("DRAVIX_COM1", "/nonexistent/ttyDRAVIX");
   Mbaxp other;  // another program on the same port

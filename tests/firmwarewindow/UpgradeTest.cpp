@@ -2,8 +2,6 @@
 // over Modbus into the bootloader and back, from a bootloader already running, the image
 // chosen for each bootloader id and model byte with the model picker, a verify failure, an
 // abort, and bad input on the way.
-#include <optional>
-
 #include "tests/firmwarewindow/FirmwareWindowFixture.h"
 #include "tests/support/LinkTurnaround.h"
 
@@ -220,8 +218,8 @@ class UpgradeBadInput : public UpgradeTest, public ::testing::WithParamInterface
 
 TEST_P(UpgradeBadInput, StopsWithItsTextOrMessage) {
   const BadCase& c = GetParam();
-  std::optional<LinkTurnaround::ProgramTurnaround> turnaround;  // an unanswered controller
-  if (c.sim.contains(QStringLiteral("--fault-no-reply"))) turnaround.emplace();
+  // An unanswered controller's row.
+  const LinkTurnaround::ProgramTurnaround turnaround(c.sim.contains(QStringLiteral("--fault-no-reply")));
   if (!c.sim.isEmpty()) ASSERT_TRUE(StartSim(c.sim));
   else qputenv("DRAVIX_COM1", "/nonexistent/ttyDRAVIX");
   Mbaxp other;

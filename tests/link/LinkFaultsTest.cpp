@@ -1,8 +1,6 @@
 // Bad replies and a vanishing device while polling: each failure is counted by its kind,
 // shown in the status panel, and polling goes on; going offline and online again works
 // afterwards. Over a long run the counters equal what the simulator injected.
-#include <optional>
-
 #include "link/MbaxpSupport.h"
 #include "tests/link/LinkFixture.h"
 #include "tests/support/LinkTurnaround.h"
@@ -28,8 +26,7 @@ class LinkFaultTest : public LinkTest, public ::testing::WithParamInterface<Faul
 TEST_P(LinkFaultTest, EachFailureIsCountedAndShownAndPollingGoesOn) {
   const FaultCase c = GetParam();
   // Missing replies are the subject of one row: it keeps the program's own time-out.
-  std::optional<LinkTurnaround::ProgramTurnaround> turnaround;
-  if (c.code == 10) turnaround.emplace();
+  const LinkTurnaround::ProgramTurnaround turnaround(c.code == 10);
   ASSERT_TRUE(StartSim({"--model", "2", c.option, "every:7"}));
   StartWindow();
   GoOnline("Read");

@@ -15,7 +15,6 @@
 #include <cctype>
 #include <chrono>
 #include <functional>
-#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -156,8 +155,7 @@ class MbaxpFault : public MbaxpLink, public ::testing::WithParamInterface<FaultC
 
 TEST_P(MbaxpFault, GivesItsCodeAndTheLinkRecovers) {
   const FaultCase& c = GetParam();
-  std::optional<LinkTurnaround::ProgramTurnaround> turnaround;  // the missing reply's row
-  if (c.code == 10) turnaround.emplace();
+  const LinkTurnaround::ProgramTurnaround turnaround(c.code == 10);  // the missing reply's row
   Start(QStringList{"--model", "3", c.option, "every:2"} + c.extra);
   std::vector<Outcome> got;
   for (int i = 0; i < 4; ++i) {

@@ -19,22 +19,24 @@ inline void SetUnreachable() {
   if (!qEnvironmentVariableIsSet(kVariable)) qputenv(kVariable, kUnreachableMs);
 }
 
-// Ports opened during its life get the program's own turnaround.
+// Ports opened during its life get the program's own turnaround; with active false (a row of
+// a table that meets no time-out) it changes nothing.
 class ProgramTurnaround {
  public:
-  ProgramTurnaround()
-      : previous_(qgetenv(kVariable)), wasSet_(qEnvironmentVariableIsSet(kVariable)) {
-    qunsetenv(kVariable);
+  explicit ProgramTurnaround(bool active = true)
+      : previous_(qgetenv(kVariable)),
+        restore_(active && qEnvironmentVariableIsSet(kVariable)) {
+    if (active) qunsetenv(kVariable);
   }
   ~ProgramTurnaround() {
-    if (wasSet_) qputenv(kVariable, previous_);
+    if (restore_) qputenv(kVariable, previous_);
   }
   ProgramTurnaround(const ProgramTurnaround&) = delete;
   ProgramTurnaround& operator=(const ProgramTurnaround&) = delete;
 
  private:
   QByteArray previous_;
-  bool wasSet_;
+  bool restore_;
 };
 
 }  // namespace LinkTurnaround
