@@ -31,9 +31,9 @@ bool PackageClaims(const QString& path, const QString& glob) {
 
 QString XmlEscaped(const QString& text) { return text.toHtmlEscaped(); }
 
-// Writes a new file; an existing file of that name is left alone.
-bool WriteNewFile(const QString& path, const QByteArray& content) {
-  if (QFile::exists(path)) return false;
+// Writes the file whole under its name, in place of whatever stands there: the content goes
+// to a file beside it that is renamed over it, so a cut leaves the old file or the new one.
+bool WriteWholeFile(const QString& path, const QByteArray& content) {
   QSaveFile file(path);
   if (!file.open(QIODevice::WriteOnly)) return false;
   file.write(content);
@@ -73,7 +73,8 @@ QString DesktopExecLine(const QString& programPath) {
 
 bool Register(const QString& extension, const QString& progId, const QString& description,
               const QString& programPath) {
-  if (!QDir().mkpath(MimePackagesFolder()) || !QDir().mkpath(ApplicationsFolder())) return false;
+  QDir().mkpath(MimePackagesFolder());
+  QDir().mkpath(ApplicationsFolder());
   const QString base = FileBaseName(progId);
   const QString type = MimeTypeName(progId);
 
@@ -96,9 +97,14 @@ bool Register(const QString& extension, const QString& progId, const QString& de
                             "NoDisplay=true\n")
                             .arg(progId, description, DesktopExecLine(programPath), type);
 
-  const bool written =
-      WriteNewFile(ApplicationsFolder() + '/' + base + QStringLiteral(".desktop"), entry.toUtf8()) &&
-      WriteNewFile(MimePackagesFolder() + '/' + base + QStringLiteral(".xml"), package.toUtf8());
+  // Both files are written whatever became of the other. The package goes last: it is what
+  // makes the extension count as registered, so a registration cut short before it (or a
+  // package left empty or damaged) is made again, whole, at the next start.
+  const bool entryWritten =
+      WriteWholeFile(ApplicationsFolder() + '/' + base + QStringLiteral(".desktop"), entry.toUtf8());
+  const bool packageWritten =
+      WriteWholeFile(MimePackagesFolder() + '/' + base + QStringLiteral(".xml"), package.toUtf8());
+  const bool written = entryWritten && packageWritten;
 
   // The cache is refreshed with an argument list, never through a shell, in the background
   // so that start-up does not wait; the process belongs to the application, which ends it

@@ -3,7 +3,9 @@
 // data folder ($XDG_DATA_HOME, else ~/.local/share). A file extension counts as registered
 // when any MIME package in mime/packages claims the glob "*<ext>"; registering writes a MIME
 // package and a .desktop entry that opens such files with the program, and refreshes the
-// MIME cache when update-mime-database is installed. Nothing existing is ever overwritten.
+// MIME cache when update-mime-database is installed. The caller registers only while the
+// extension is not registered, so no complete registration, this program's or another's, is
+// ever changed; this program's own files left half-written are written again whole.
 #include <QString>
 
 namespace FileTypeRegistry {
@@ -15,7 +17,9 @@ bool IsRegistered(const QString& extension);
 
 // Writes the MIME package and the desktop entry for extension (e.g. ".dx") with the type name
 // progId ("Dravix Link"), its comment description and programPath as the program to run with
-// the file. Returns false when a file could not be written or a file of the same name exists.
+// the file, in place of any files of those names already there: the desktop entry first, then
+// the package, each attempted whatever became of the other. Returns false when either could
+// not be written.
 bool Register(const QString& extension, const QString& progId, const QString& description,
               const QString& programPath);
 

@@ -4,7 +4,11 @@
 
 #include <QAction>
 #include <QCoreApplication>
+#include <QDirIterator>
+#include <QFileInfo>
 #include <QTextStream>
+
+#include <map>
 
 #include "mainwindow/CommandLine.h"
 #include "mainwindow/FileAssociation.h"
@@ -173,23 +177,94 @@ TEST_F(MainWindowTest, RegistrationWritesPackageAndEntryOnce) {
   EXPECT_TRUE(QString::fromUtf8(entry.readAll()).contains("Exec=\"/opt/my tools/dravix\" %f"));
 }
 
-TEST_F(MainWindowTest, ExistingRegistrationOfAnotherProgramIsLeftUnchanged) {
-  QDir().mkpath(DataFolder() + "/mime/packages");
-  const QByteArray other =
-      "<?xml version=\"1.0\"?>\n<mime-info "
-      "xmlns=\"http://www.freedesktop.org/standards/shared-mime-info\">\n"
-      "<mime-type type=\"application/x-other\"><glob pattern=\"*.DX\"/></mime-type>\n"
-      "</mime-info>\n";
-  QFile package(DataFolder() + "/mime/packages/other.xml");
-  ASSERT_TRUE(package.open(QIODevice::WriteOnly));
-  package.write(other);
-  package.close();
-  Start();
-  EXPECT_FALSE(QFile::exists(DataFolder() + "/mime/packages/dravix-link.xml"));
-  EXPECT_FALSE(QFile::exists(DataFolder() + "/applications/dravix-link.desktop"));
-  ASSERT_TRUE(package.open(QIODevice::ReadOnly));
-  EXPECT_EQ(package.readAll(), other);
+// What the desktop data folder holds before a start, and whether that start has to make this
+// program's registration of .dx.
+struct FolderState {
+  const char* name;
+  std::map<QString, QByteArray> files;  // path below the data folder -> content
+  bool registers;
+};
+
+void PrintTo(const FolderState& state, std::ostream* os) { *os << state.name; }
+
+const QByteArray kOtherPackage =
+    "<?xml version=\"1.0\"?>\n<mime-info "
+    "xmlns=\"http://www.freedesktop.org/standards/shared-mime-info\">\n"
+    "<mime-type type=\"application/x-other\"><glob pattern=\"*.DX\"/></mime-type>\n"
+    "</mime-info>\n";
+const QByteArray kEntryElsewhere =
+    "[Desktop Entry]\nType=Application\nName=Dravix Link\nExec=\"/old/place/dravix\" %f\n"
+    "MimeType=application/x-dravix-link;\n";
+
+// Every file of the data folder's MIME packages and desktop entries, with its content (the
+// MIME cache, which a refresh in the background may still be writing, is left out).
+std::map<QString, QByteArray> DesktopFiles() {
+  std::map<QString, QByteArray> files;
+  const QDir root(DataFolder());
+  for (const char* folder : {"mime/packages", "applications"}) {
+    QDirIterator it(root.filePath(folder), QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+      QFile file(it.next());
+      if (file.open(QIODevice::ReadOnly)) files[root.relativeFilePath(file.fileName())] = file.readAll();
+    }
+  }
+  return files;
 }
+
+class RegistrationAtStartTest : public MainWindowTest,
+                                public ::testing::WithParamInterface<FolderState> {};
+
+// A start registers .dx while nothing claims it, whatever this program left of an earlier
+// registration; a registration that is complete, another program's or its own, stays as it is.
+TEST_P(RegistrationAtStartTest, EndsRegisteredAndNamingThisProgramOnlyWhereNothingClaimedDx) {
+  for (const auto& [path, content] : GetParam().files) {
+    ASSERT_TRUE(QDir(DataFolder()).mkpath(QFileInfo(path).path()));
+    QFile file(DataFolder() + '/' + path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(content);
+  }
+  const auto before = DesktopFiles();
+  Start();
+  EXPECT_TRUE(messages.empty()) << "nothing is reported";
+  EXPECT_TRUE(FileAssociation::RegistryKeyExists(".dx"));
+  const auto after = DesktopFiles();
+  if (!GetParam().registers) {
+    EXPECT_EQ(after, before);
+    return;
+  }
+  ASSERT_TRUE(after.count("mime/packages/dravix-link.xml"));
+  const QString package = QString::fromUtf8(after.at("mime/packages/dravix-link.xml"));
+  EXPECT_TRUE(package.contains("<glob pattern=\"*.dx\"/>")) << package.toStdString();
+  EXPECT_TRUE(package.contains("<comment>Dravix Parameter File</comment>"));
+  ASSERT_TRUE(after.count("applications/dravix-link.desktop"));
+  const QString entry = QString::fromUtf8(after.at("applications/dravix-link.desktop"));
+  EXPECT_TRUE(entry.contains(
+      "\nExec=" + FileTypeRegistry::DesktopExecLine(QCoreApplication::applicationFilePath()) + "\n"))
+      << entry.toStdString();
+  EXPECT_FALSE(entry.contains("/old/place/dravix"));
+
+  // Now complete, the registration is left alone by the next start, even pointing elsewhere.
+  QFile edited(DataFolder() + "/applications/dravix-link.desktop");
+  ASSERT_TRUE(edited.open(QIODevice::WriteOnly));
+  edited.write(kEntryElsewhere);
+  edited.close();
+  const auto complete = DesktopFiles();
+  Start();
+  EXPECT_EQ(DesktopFiles(), complete);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    FileAssociation, RegistrationAtStartTest,
+    ::testing::Values(
+        FolderState{"Empty", {}, true},
+        FolderState{"OwnEntryElsewhereWithoutPackage",
+                    {{"applications/dravix-link.desktop", kEntryElsewhere}}, true},
+        FolderState{"OwnPackageEmpty", {{"mime/packages/dravix-link.xml", QByteArray()}}, true},
+        FolderState{"OtherProgramsPackageClaimsDx",
+                    {{"mime/packages/other.xml", kOtherPackage},
+                     {"applications/dravix-link.desktop", kEntryElsewhere}},
+                    false}),
+    [](const ::testing::TestParamInfo<FolderState>& info) { return std::string(info.param.name); });
 
 TEST(DesktopEntry, ExecLineQuotesWhatTheShellWouldExpand) {
   EXPECT_EQ(FileTypeRegistry::DesktopExecLine("/a b/dravix"), "\"/a b/dravix\" %f");
