@@ -17,7 +17,6 @@
 #include <functional>
 #include <memory>
 #include <optional>
-#include <thread>
 #include <vector>
 
 #include "mainwindow/FormReadWritePrompt.h"
@@ -28,34 +27,15 @@
 #include "tests/support/SimProcess.h"
 #include "tests/support/MessageScript.h"
 #include "tests/support/TestPaths.h"
+#include "tests/support/Wait.h"
 
 namespace LinkTesting {
 
 using namespace std::chrono_literals;
 
-// Runs the event loop until cond holds; the limit only keeps a broken link from hanging the
-// run, it is no expectation on speed.
-inline bool PumpUntil(const std::function<bool()>& cond, std::chrono::milliseconds limit = 30s) {
-  const auto deadline = std::chrono::steady_clock::now() + limit;
-  while (!cond()) {
-    if (std::chrono::steady_clock::now() > deadline) return false;
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-  }
-  return true;
-}
-
-inline void Pump(std::chrono::milliseconds d) { PumpUntil([] { return false; }, d); }
-
-// Waits until cond holds without running the event loop (as the boot-mode entry polls);
-// false at the limit.
-inline bool SleepUntil(const std::function<bool()>& cond, std::chrono::milliseconds limit = 30s) {
-  const auto deadline = std::chrono::steady_clock::now() + limit;
-  while (!cond()) {
-    if (std::chrono::steady_clock::now() > deadline) return false;
-    std::this_thread::sleep_for(1ms);
-  }
-  return true;
-}
+using Wait::Pump;
+using Wait::PumpUntil;
+using Wait::SleepUntil;
 
 // One request of a master of the test's own to the simulator, while the main window does not
 // hold the port: the write of value to reg (when value is set) or the read of reg. The

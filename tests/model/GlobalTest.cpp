@@ -27,14 +27,16 @@ struct SeenBox {
 };
 
 // Answers the next message box, shown within the limit, by pressing `press` and notes what
-// it showed.
+// it showed. While the box is not up yet it looks again a few milliseconds later.
 void PressWhenShown(QMessageBox::StandardButton press, SeenBox& seen,
                     std::chrono::steady_clock::time_point deadline =
-                        std::chrono::steady_clock::now() + std::chrono::seconds(30)) {
-  QTimer::singleShot(0, [press, &seen, deadline]() {
+                        std::chrono::steady_clock::now() + std::chrono::seconds(30),
+                    std::chrono::milliseconds after = std::chrono::milliseconds(0)) {
+  QTimer::singleShot(after, [press, &seen, deadline]() {
     auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
     if (!box) {
-      if (std::chrono::steady_clock::now() < deadline) PressWhenShown(press, seen, deadline);  // not up yet
+      if (std::chrono::steady_clock::now() < deadline)
+        PressWhenShown(press, seen, deadline, std::chrono::milliseconds(5));  // not up yet
       return;
     }
     seen.seen = true;

@@ -5,12 +5,13 @@
 #include <QTimer>
 
 #include <chrono>
-#include <thread>
+#include <optional>
 
 #include "ModelFixture.h"
 #include "platform/Mbaxp.h"
 #include "tests/support/SimProcess.h"
 #include "tests/support/TestPaths.h"
+#include "tests/support/Wait.h"
 
 using namespace ModelFixture;
 using namespace std::chrono_literals;
@@ -53,9 +54,7 @@ class ImmediateWriteTest : public ::testing::Test {
 
   // Pumps until request 0 has finished every write it was given.
   void WaitWritesDone() {
-    const auto deadline = std::chrono::steady_clock::now() + 20s;
-    while ((master.RequestBusy(0) || dx->NextWritePending() != -1) && std::chrono::steady_clock::now() < deadline)
-      QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    Wait::PumpUntil([this] { return !master.RequestBusy(0) && dx->NextWritePending() == -1; }, 20s);
   }
 
   // The device's word at a register, read with a second request; -1 on failure.
@@ -63,14 +62,15 @@ class ImmediateWriteTest : public ::testing::Test {
     WaitWritesDone();
     const size_t before = outcomes.size();
     if (!master.DefineReadRequest(kReadBack, slave, reg, 1, 3000) || !master.ExecuteRequest(kReadBack)) return -1;
-    const auto deadline = std::chrono::steady_clock::now() + 20s;
-    for (;;) {
-      for (size_t i = before; i < outcomes.size(); ++i)
-        if (outcomes[i].first == kReadBack)
-          return outcomes[i].second == 0 ? uint16_t(master.RegisterValue(kReadBack, 0)) : -1;
-      if (std::chrono::steady_clock::now() > deadline) return -1;
-      QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    }
+    std::optional<int16_t> code;
+    Wait::PumpUntil(
+        [&] {
+          for (size_t i = before; i < outcomes.size() && !code; ++i)
+            if (outcomes[i].first == kReadBack) code = outcomes[i].second;
+          return code.has_value();
+        },
+        20s);
+    return code == 0 ? uint16_t(master.RegisterValue(kReadBack, 0)) : -1;
   }
 
   std::vector<int16_t> WriteCodes() const {
@@ -181,9 +181,8 @@ TEST_F(ImmediateWriteTest, AnOutcomeQueuedBehindTheAssigningHandlerIsHandledFirs
     outcomes.clear();
     dx->SetParamValue(25, 200 + round);
     QTimer::singleShot(0, [this, round]() { dx->SetParamValue(26, 300 + round); });
-    const auto deadline = std::chrono::steady_clock::now() + 20s;
-    while (master.RequestBusy(0) && std::chrono::steady_clock::now() < deadline)
-      std::this_thread::sleep_for(1ms);  // no pumping: the outcome stays queued
+    // No pumping: the outcome stays queued.
+    Wait::SleepUntil([this] { return !master.RequestBusy(0); }, 20s);
     ASSERT_FALSE(master.RequestBusy(0));
     QCoreApplication::processEvents();
     WaitWritesDone();

@@ -4,6 +4,7 @@
 #include "platform/SettingsStore.h"
 #include "tests/support/LinkTurnaround.h"
 #include "tests/support/SimProcess.h"
+#include "tests/support/Wait.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -43,32 +44,9 @@ class Recorder {
   std::vector<Outcome> all;
 };
 
-// Runs the event loop until cond holds; the limit only keeps a broken link from hanging
-// the test run.
-bool PumpUntil(const std::function<bool()>& cond, std::chrono::milliseconds limit = 20s) {
-  const auto deadline = std::chrono::steady_clock::now() + limit;
-  while (!cond()) {
-    if (std::chrono::steady_clock::now() > deadline) return false;
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-  }
-  return true;
-}
-
-void Pump(std::chrono::milliseconds d) {
-  PumpUntil([] { return false; }, d);
-}
-
-// Waits without running the event loop until cond holds, polling every `poll`; false at the
-// limit.
-bool SleepUntil(const std::function<bool()>& cond, std::chrono::milliseconds poll = 1ms,
-                std::chrono::milliseconds limit = 20s) {
-  const auto deadline = std::chrono::steady_clock::now() + limit;
-  while (!cond()) {
-    if (std::chrono::steady_clock::now() > deadline) return false;
-    std::this_thread::sleep_for(poll);
-  }
-  return true;
-}
+using Wait::Pump;
+using Wait::PumpUntil;
+using Wait::SleepUntil;
 
 // The master as the main window sets it up for the simulator's preset line (38400, 8N2).
 void Configure(Mbaxp& m, int16_t port = 1, int16_t baud = kBaud38400) {
@@ -229,7 +207,7 @@ TEST_F(MbaxpLink, ClosingDropsOutcomesNotYetDelivered) {
   ASSERT_TRUE(mbaxp.StartRequest(7));
   ASSERT_TRUE(mbaxp.StartRequest(8));
   // No event loop: outcomes pile up in the queue while the reads repeat.
-  ASSERT_TRUE(SleepUntil([&] { return sim->Stats()["answered"] >= 10; }, 5ms));
+  ASSERT_TRUE(SleepUntil([&] { return sim->Stats()["answered"] >= 10; }, 20s, 5ms));
   mbaxp.ClosePort();
   EXPECT_FALSE(mbaxp.RequestBusy(7));
   EXPECT_FALSE(mbaxp.RequestBusy(8));

@@ -5,6 +5,7 @@
 #include "platform/Mbaxp.h"
 #include "tests/support/LinkTurnaround.h"
 #include "tests/support/SimProcess.h"
+#include "tests/support/Wait.h"
 
 #include <QCoreApplication>
 #include <gtest/gtest.h>
@@ -47,16 +48,19 @@ TEST(MbaxpSoak, OutcomeCountsEqualTheInjectedFaults) {
     ASSERT_TRUE(m.StartRequest(7 + i));
   }
   constexpr int64_t kRuns = 3000;
-  const auto limit = std::chrono::steady_clock::now() + 240s;
-  while (outcomes < kRuns && std::chrono::steady_clock::now() < limit) {
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    if (!m.RequestBusy(0) && outcomes / 40 > writes) {
-      m.SetRegisterValue(0, 0, static_cast<int16_t>(writes));
-      ASSERT_TRUE(m.DefineWriteRequest(0, 1, 150, 1000));
-      ASSERT_TRUE(m.ExecuteRequest(0));
-      ++writes;
-    }
-  }
+  // The condition is checked each time the wait wakes, after the outcomes that woke it.
+  bool writeRefused = false;
+  Wait::PumpUntil(
+      [&] {
+        if (!m.RequestBusy(0) && outcomes / 40 > writes) {
+          m.SetRegisterValue(0, 0, static_cast<int16_t>(writes));
+          writeRefused = !m.DefineWriteRequest(0, 1, 150, 1000) || !m.ExecuteRequest(0);
+          ++writes;
+        }
+        return outcomes >= kRuns || writeRefused;
+      },
+      240s);
+  ASSERT_FALSE(writeRefused);
   for (int16_t i = 0; i < kBlocks; ++i) m.StopRequest(7 + i);
   // Whatever was on the wire still ends with its outcome; then the line is quiet.
   auto anyBusy = [&] {
@@ -64,13 +68,8 @@ TEST(MbaxpSoak, OutcomeCountsEqualTheInjectedFaults) {
       if (m.RequestBusy(id)) return true;
     return false;
   };
-  while (anyBusy() && std::chrono::steady_clock::now() < limit) {
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-  }
-  const auto settle = std::chrono::steady_clock::now() + 200ms;
-  while (std::chrono::steady_clock::now() < settle) {
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-  }
+  Wait::PumpUntil([&] { return !anyBusy(); });
+  Wait::Pump(200ms);
   ASSERT_GE(outcomes, kRuns);
   m.ClosePort();
 

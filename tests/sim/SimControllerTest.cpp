@@ -8,6 +8,7 @@
 #include "tests/support/LinkTurnaround.h"
 #include "tests/support/SimProcess.h"
 #include "tests/support/TestPaths.h"
+#include "tests/support/Wait.h"
 
 #include <QCoreApplication>
 #include <QProcess>
@@ -56,10 +57,7 @@ class Master {
   int16_t Run() {
     const size_t before = codes.size();
     if (!m.ExecuteRequest(1)) return -1;
-    const auto deadline = std::chrono::steady_clock::now() + 20s;
-    while (codes.size() == before && std::chrono::steady_clock::now() < deadline) {
-      QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    }
+    Wait::PumpUntil([&] { return codes.size() > before; }, 20s);
     return codes.size() > before ? codes[before] : -1;
   }
   // The word read, or the failure's code as a negative number.
