@@ -10,6 +10,7 @@
 
 #include "editor/ParamListView.h"
 #include "editor/ParamListRules.h"
+#include "tests/support/MouseGestures.h"
 
 namespace TestUnits {
 QString ModeText(int entry) {
@@ -141,8 +142,7 @@ void ParametersDriver::ClickCheck(QCheckBox* box) {
 void ParametersDriver::DoubleClickCell(int16_t tag, int column) {
   const QPoint at = CellCenter(tag, column);
   QWidget* viewport = driven_->ListView1->viewport();
-  QTest::mouseClick(viewport, Qt::LeftButton, {}, at);
-  QTest::mouseDClick(viewport, Qt::LeftButton, {}, at);
+  MouseGestures::DoubleClick(viewport, Qt::LeftButton, at);
 }
 
 void ParametersDriver::TypeAndPress(int16_t tag, const QString& text, int key) {

@@ -11,6 +11,7 @@
 
 #include "EditorFixture.h"
 #include "editor/ParamListView.h"
+#include "tests/support/MouseGestures.h"
 #include "tests/support/TestPaths.h"
 
 namespace {
@@ -81,8 +82,7 @@ TEST_F(InPlaceEditor, OnlyADoubleClickOnAValueCellOpensAnEditor) {
   {
     const QPoint at = CellCenter(20, kValue);
     QWidget* viewport = form_->ListView1->viewport();
-    QTest::mouseClick(viewport, Qt::RightButton, {}, at);
-    QTest::mouseDClick(viewport, Qt::RightButton, {}, at);
+    MouseGestures::DoubleClick(viewport, Qt::RightButton, at);
     EXPECT_TRUE(NoEditorOpen()) << "right button";
   }
   // Below the last row of a short list.
@@ -94,8 +94,7 @@ TEST_F(InPlaceEditor, OnlyADoubleClickOnAValueCellOpensAnEditor) {
   QWidget* viewport = form_->ListView1->viewport();
   const QPoint below(CellCenter(60, kValue).x(), viewport->height() - 3);
   ASSERT_EQ(form_->ListView1->itemAt(below), nullptr);
-  QTest::mouseClick(viewport, Qt::LeftButton, {}, below);
-  QTest::mouseDClick(viewport, Qt::LeftButton, {}, below);
+  MouseGestures::DoubleClick(viewport, Qt::LeftButton, below);
   EXPECT_TRUE(NoEditorOpen());
   EXPECT_TRUE(messages_.empty());
 

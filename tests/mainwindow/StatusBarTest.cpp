@@ -13,6 +13,7 @@
 #include "link/MbaxpSupport.h"
 #include "platform/Twips.h"
 #include "tests/support/SimProcess.h"
+#include "tests/support/MouseGestures.h"
 
 namespace {
 
@@ -137,7 +138,7 @@ TEST_F(MainWindowTest, ClickOnTheLinkPanelTogglesTheLink) {
 TEST_F(MainWindowTest, DoubleClickOnTheLightShowsOneStatisticsWindow) {
   Start();
   window->show();
-  QTest::mouseDClick(window->picComActivityContainer(), Qt::LeftButton);
+  MouseGestures::DoubleClick(window->picComActivityContainer(), Qt::LeftButton);
   auto* stats = qobject_cast<FormCommStatus*>(window->CommStatusWindow());
   ASSERT_NE(stats, nullptr);
   EXPECT_EQ(stats->windowTitle(), "Comm Status");
@@ -154,7 +155,7 @@ TEST_F(MainWindowTest, DoubleClickOnTheLightShowsOneStatisticsWindow) {
   EXPECT_TRUE(stats->TimerUpate->isActive());
 
   // A second double click brings the same window to the front.
-  QTest::mouseDClick(window->picComActivityContainer(), Qt::LeftButton);
+  MouseGestures::DoubleClick(window->picComActivityContainer(), Qt::LeftButton);
   EXPECT_EQ(window->CommStatusWindow(), stats);
   window->mnuToolsCommStatus_Click();
   EXPECT_EQ(window->CommStatusWindow(), stats);
