@@ -93,6 +93,9 @@ class FirmwareWindowTest : public ::testing::Test, public MessageScript {
  protected:
   void SetUp() override {
     QFile::remove(SettingsStore::FilePath(MDIFormMain::SettingsAppName()));
+    // The HEX paths a window remembers for the next: empty, as at the program's start.
+    BootLinkSettings::LastImportPath.clear();
+    BootLinkSettings::LastExportPath.clear();
     Install();
     previousDialogs_ = HexFileDialogs::SetAnswerer(
         [this](HexFileDialogs::Kind kind, const QString& title,
