@@ -1,6 +1,7 @@
 // The simulator's RTU framing on raw bytes: line noise, frames for other slaves and frames
 // with a bad CRC are dropped and counted, and the next good frame is answered as usual.
 #include "tests/support/SimProcess.h"
+#include "tests/support/Wait.h"
 
 #include <gtest/gtest.h>
 #include <fcntl.h>
@@ -10,7 +11,6 @@
 
 #include <chrono>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace {
@@ -78,13 +78,13 @@ class RawLine {
 
 // Waits until the simulator's counter reaches n (10 s at the most).
 bool WaitCounter(SimProcess& sim, const char* counter, int64_t n) {
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-  while (std::chrono::steady_clock::now() < deadline) {
-    const SimProcess::Counters s = sim.Stats();
-    if (const auto it = s.find(counter); it != s.end() && it->second >= n) return true;
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  }
-  return false;
+  return Wait::SleepUntil(
+      [&] {
+        const SimProcess::Counters s = sim.Stats();
+        const auto it = s.find(counter);
+        return it != s.end() && it->second >= n;
+      },
+      std::chrono::seconds(10), std::chrono::milliseconds(5));
 }
 
 struct DropCase {
